@@ -60,4 +60,21 @@ QIcon commandIcon(const QString &name) {
     return found == glyphs.cend() ? QIcon() : glyphIcon(*found);
 }
 
+TImageList kindImageList() {
+    // Letters a user reads without a legend: Г группа, К комплекс, Ф формула ...
+    static const Glyph kinds[] = {
+        {"Г", QColor(0xc8, 0x9b, 0x1e)}, {"К", QColor(0x7b, 0x3f, 0x8f)}, {"Ф", QColor(0x2e, 0x6d, 0xa4)},
+        {"Р", QColor(0x6d, 0x5a, 0x2a)}, {"В", QColor(0x3c, 0x8d, 0x40)}, {"Е", QColor(0x1f, 0x7a, 0x7a)},
+        {"С", QColor(0x55, 0x5f, 0x8c)}, {"К", QColor(0xc0, 0x6a, 0x12)}, {"П", QColor(0x44, 0x44, 0x44)},
+        {"И", QColor(0xb0, 0x30, 0x30)},
+    };
+    constexpr int kSize = 16;
+    TImageList list(QSize(kSize, kSize));
+    QPixmap blank(kSize, kSize);
+    blank.fill(Qt::transparent);
+    list.Add(blank);
+    for (const Glyph &glyph : kinds) list.Add(glyphPixmap(glyph, kSize));
+    return list;
+}
+
 }  // namespace tessarin

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
-#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -17,7 +16,6 @@
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -53,15 +51,19 @@ enum HelpContext {
     kTabsContext = 64,
 };
 
-QTableWidget *makeGrid(const QString &name, const QStringList &headers, int helpContext) {
-    auto *grid = new QTableWidget(0, static_cast<int>(headers.size()));
+struct ColumnInfo {
+    QString caption;
+    TColKind kind = ckString;
+    bool edited = false;
+};
+
+TIDGrid *makeGrid(const QString &name, const std::vector<ColumnInfo> &columns, int helpContext) {
+    auto *grid = new TIDGrid;
     grid->setObjectName(name);
-    grid->setHorizontalHeaderLabels(headers);
-    grid->verticalHeader()->hide();
+    grid->Cols().Clear();
+    for (const ColumnInfo &column : columns) grid->Cols().Add(column.caption, column.kind, column.edited);
+    grid->setRowCount(0);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->horizontalHeader()->setHighlightSections(false);
     setHelpContext(grid, helpContext);
     return grid;
 }
@@ -114,6 +116,7 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent) {
     setMinimumSize(kMinimumWidth, kMinimumHeight);
     resize(1007, 628);
     setHelpContext(this, kMainWindowContext);
+    KindImages = kindImageList();
 
     createActions();
     createMenus();
@@ -245,7 +248,8 @@ QWidget *TMainForm::createFormulasPage() {
                         QStringLiteral("На один уровень по структуре вверх"), QStyle::SP_FileDialogToParent);
     TopLevelSpeedButton = makeSpeedButton(QStringLiteral("TopLevelSpeedButton"),
                                           QStringLiteral("На верхний уровень"), QStyle::SP_ArrowUp);
-    LevelIDLabel = new QLabel(QStringLiteral("(верхний уровень)"));
+    LevelIDLabel = new TIDLabel;
+    LevelIDLabel->setText(QStringLiteral("(верхний уровень)"));
     LevelIDLabel->setObjectName(QStringLiteral("LevelIDLabel"));
     QFont bold = LevelIDLabel->font();
     bold.setBold(true);
@@ -259,9 +263,10 @@ QWidget *TMainForm::createFormulasPage() {
     levelRow->addWidget(new QLabel(QStringLiteral("Текущий объект:")));
     levelRow->addWidget(LevelIDLabel, 1);
 
-    ObjectsIDGrid =
-        makeGrid(QStringLiteral("ObjectsIDGrid"),
-                 {QString(), QStringLiteral("Описание"), QStringLiteral("Формула")}, kObjectsListContext);
+    ObjectsIDGrid = makeGrid(QStringLiteral("ObjectsIDGrid"),
+                             {{QString(), ckPicture}, {QStringLiteral("Описание")}, {QStringLiteral("Формула")}},
+                             kObjectsListContext);
+    ObjectsIDGrid->setImageList(&KindImages);
     PictureImage = new QLabel;
     PictureImage->setObjectName(QStringLiteral("PictureImage"));
     PictureImage->setFixedSize(240, 240);
@@ -276,12 +281,14 @@ QWidget *TMainForm::createFormulasPage() {
     objectsRow->addWidget(ObjectsIDGrid, 1);
     objectsRow->addWidget(pictureBox);
 
-    const QStringList variableColumns = {QStringLiteral("Переменная"), QStringLiteral("Описание"),
-                                         QStringLiteral("Значение"), QStringLiteral("Единица")};
-    VarsIDGrid = makeGrid(QStringLiteral("VarsIDGrid"), variableColumns, kSourceGridContext);
-    VarsIDGrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                                QAbstractItemView::AnyKeyPressed);
-    ResultIDGrid = makeGrid(QStringLiteral("ResultIDGrid"), variableColumns, kResultGridContext);
+    const auto variableColumns = [](bool valueEdited) {
+        return std::vector<ColumnInfo>{{QStringLiteral("Переменная")},
+                                       {QStringLiteral("Описание")},
+                                       {QStringLiteral("Значение"), ckString, valueEdited},
+                                       {QStringLiteral("Единица")}};
+    };
+    VarsIDGrid = makeGrid(QStringLiteral("VarsIDGrid"), variableColumns(true), kSourceGridContext);
+    ResultIDGrid = makeGrid(QStringLiteral("ResultIDGrid"), variableColumns(false), kResultGridContext);
     ToResultSpeedButton = makeVariableButton(QStringLiteral("ToResultSpeedButton"),
                                              QStringLiteral("Сделать переменную результирующей"), "→");
     ToVarsSpeedButton = makeVariableButton(QStringLiteral("ToVarsSpeedButton"),
@@ -317,7 +324,7 @@ QWidget *TMainForm::createFormulasPage() {
 }
 
 QWidget *TMainForm::createMeasuresPage() {
-    QuantityIDComboBox = new QComboBox;
+    QuantityIDComboBox = new TIDComboBox;
     QuantityIDComboBox->setObjectName(QStringLiteral("QuantityIDComboBox"));
     QuantityIDComboBox->setEditable(false);
     QuantityIDComboBox->setMinimumWidth(300);
@@ -328,8 +335,10 @@ QWidget *TMainForm::createMeasuresPage() {
     QuantityEditButton->setStatusTip(QuantityEditAction->statusTip());
     setHelpContext(QuantityEditButton, kQuantityEditButtonContext);
     MeasuresIDGrid = makeGrid(QStringLiteral("MeasuresIDGrid"),
-                              {QStringLiteral("Название"), QStringLiteral("Обозначение"),
-                               QStringLiteral("Коэффициент"), QStringLiteral("Значение")},
+                              {{QStringLiteral("Название")},
+                               {QStringLiteral("Обозначение")},
+                               {QStringLiteral("Коэффициент"), ckReal},
+                               {QStringLiteral("Значение"), ckReal, true}},
                               kUnitsGridContext);
 
     auto *quantityRow = new QHBoxLayout;
@@ -347,11 +356,13 @@ QWidget *TMainForm::createMeasuresPage() {
 }
 
 QWidget *TMainForm::createConstantsPage() {
-    ConstantsIDGrid =
-        makeGrid(QStringLiteral("ConstantsIDGrid"),
-                 {QStringLiteral("Название"), QStringLiteral("Обозначение"), QStringLiteral("Значение"),
-                  QStringLiteral("Величина"), QStringLiteral("Единица")},
-                 kConstantsGridContext);
+    ConstantsIDGrid = makeGrid(QStringLiteral("ConstantsIDGrid"),
+                               {{QStringLiteral("Название")},
+                                {QStringLiteral("Обозначение")},
+                                {QStringLiteral("Значение"), ckReal},
+                                {QStringLiteral("Величина")},
+                                {QStringLiteral("Единица")}},
+                               kConstantsGridContext);
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("ConstantsTabSheet"));
     auto *layout = new QVBoxLayout(page);
@@ -366,13 +377,11 @@ QWidget *TMainForm::createQuantitiesPage() {
     bold.setBold(true);
     CloseBitBtn->setFont(bold);
     setHelpContext(CloseBitBtn, kCloseEditorContext);
-    QuantitiesIDGrid =
-        makeGrid(QStringLiteral("QuantitiesIDGrid"),
-                 {QStringLiteral("Название"), QStringLiteral("Длина"), QStringLiteral("Масса"),
-                  QStringLiteral("Время"), QStringLiteral("Сила тока"), QStringLiteral("Темпер-ра"),
-                  QStringLiteral("Кол-во вещ-ва"), QStringLiteral("Сила света"), QStringLiteral("Пл. угол"),
-                  QStringLiteral("Тел. угол")},
-                 kQuantityEditorGridContext);
+    std::vector<ColumnInfo> quantityColumns = {{QStringLiteral("Название")}};
+    for (const char *exponent : {"Длина", "Масса", "Время", "Сила тока", "Темпер-ра", "Кол-во вещ-ва",
+                                 "Сила света", "Пл. угол", "Тел. угол"})
+        quantityColumns.push_back({QString::fromUtf8(exponent), ckInteger});
+    QuantitiesIDGrid = makeGrid(QStringLiteral("QuantitiesIDGrid"), quantityColumns, kQuantityEditorGridContext);
 
     auto *closeRow = new QHBoxLayout;
     closeRow->addWidget(CloseBitBtn);
@@ -435,11 +444,19 @@ void TMainForm::connectHandlers() {
     click(ToResultSpeedButton, &TMainForm::ToResultSpeedButtonClick);
     click(ToVarsSpeedButton, &TMainForm::ToVarsSpeedButtonClick);
     click(ExcludeSpeedButton, &TMainForm::ExcludeSpeedButtonClick);
-    connect(ObjectsIDGrid, &QTableWidget::cellClicked, this, [this] { ObjectsIDGridClick(); });
-    connect(ObjectsIDGrid, &QTableWidget::cellDoubleClicked, this, [this] { ObjectsIDGridDblClick(); });
-    connect(VarsIDGrid, &QTableWidget::cellClicked, this, [this] { VarsIDGridClick(); });
-    connect(ResultIDGrid, &QTableWidget::cellClicked, this, [this] { ResultIDGridClick(); });
+    connect(ObjectsIDGrid, &TSpecialGrid::OnClick, this, [this] { ObjectsIDGridClick(); });
+    connect(ObjectsIDGrid, &TSpecialGrid::OnDblClick, this, [this] { ObjectsIDGridDblClick(); });
+    connect(VarsIDGrid, &TSpecialGrid::OnClick, this, [this] { VarsIDGridClick(); });
+    connect(ResultIDGrid, &TSpecialGrid::OnClick, this, [this] { ResultIDGridClick(); });
     connect(QuantityIDComboBox, &QComboBox::activated, this, [this] { QuantityIDComboBoxChange(); });
+    connect(QuantityIDComboBox, &TIDComboBox::OnAddID, this, &TMainForm::QuantityIDComboBoxAddID);
+    connect(QuantitiesIDGrid, &TIDGrid::OnSetID, this, &TMainForm::QuantitiesIDGridSetID);
+    connect(MeasuresIDGrid, &TIDGrid::OnSetID, this, &TMainForm::MeasuresIDGridSetID);
+    connect(ConstantsIDGrid, &TIDGrid::OnSetID, this, &TMainForm::ConstantsIDGridSetID);
+    connect(VarsIDGrid, &TIDGrid::OnSetID, this, &TMainForm::VarsIDGridSetID);
+    connect(ResultIDGrid, &TIDGrid::OnSetID, this, &TMainForm::ResultIDGridSetID);
+    // A typed value belongs to the source rows; the commands follow it.
+    connect(VarsIDGrid, &TSpecialGrid::OnSetEditText, this, [this] { RefreshCommands(); });
     // The commands follow the focus between the lists of the formulas tab.
     connect(qApp, &QApplication::focusChanged, this, [this] { RefreshCommands(); });
 }
@@ -504,8 +521,8 @@ void TMainForm::applyConfiguration(const Configuration &config) {
     ToolBarAction->setChecked(config.toolBarVisible);
     StatusAction->setChecked(config.statusBarVisible);
     int index = 0;
-    for (QTableWidget *grid : columnGrids())
-        for (int column = 0; column < grid->columnCount(); ++column)
+    for (TIDGrid *grid : columnGrids())
+        for (int column = 0; column < grid->Cols().Count(); ++column)
             grid->setColumnWidth(column, config.columnWidths[index++]);
     UserMode = config.userMode;
     ReportMode = config.reportMode;
@@ -519,7 +536,7 @@ void TMainForm::centreOnScreen() {
     }
 }
 
-std::array<QTableWidget *, 6> TMainForm::columnGrids() const {
+std::array<TIDGrid *, 6> TMainForm::columnGrids() const {
     return {ObjectsIDGrid, VarsIDGrid, ResultIDGrid, MeasuresIDGrid, ConstantsIDGrid, QuantitiesIDGrid};
 }
 
@@ -554,8 +571,8 @@ Configuration TMainForm::currentConfiguration() const {
     config.toolBarVisible = ToolBarAction->isChecked();
     config.statusBarVisible = StatusAction->isChecked();
     int index = 0;
-    for (QTableWidget *grid : columnGrids())
-        for (int column = 0; column < grid->columnCount(); ++column)
+    for (TIDGrid *grid : columnGrids())
+        for (int column = 0; column < grid->Cols().Count(); ++column)
             config.columnWidths[index++] = static_cast<uint16_t>(grid->columnWidth(column));
     config.userMode = UserMode;
     config.reportMode = ReportMode;
@@ -713,9 +730,7 @@ void TMainForm::QuantityEditActionExecute() {
     PageControl->setTabVisible(kQuantitiesPage, true);
     PageControl->setCurrentIndex(kQuantitiesPage);
     Shown = wasShown;
-    if (QuantityIDComboBox->count() > 0 && QuantityIDComboBox->currentIndex() >= 0 &&
-        QuantityIDComboBox->currentIndex() < QuantitiesIDGrid->rowCount())
-        QuantitiesIDGrid->selectRow(QuantityIDComboBox->currentIndex());
+    if (QuantityIDComboBox->count() > 0) QuantitiesIDGrid->SelectID(QuantityIDComboBox->SelectedID());
     RefreshCommands();
 }
 
@@ -741,31 +756,44 @@ void TMainForm::FormResize() {}
 
 // ---------------------------------------------------------------- commands
 
+namespace {
+
+// The grid's in-place editor counts as the grid.
+bool focusIsIn(const QWidget *control) {
+    const QWidget *focused = QApplication::focusWidget();
+    return focused && (focused == control || control->isAncestorOf(focused));
+}
+
+}  // namespace
+
 CommandInputs TMainForm::commandInputs() const {
     CommandInputs in;
     in.page = PageControl->currentIndex();
     in.userMode = UserMode;
     in.clipboardKind = ClipboardKind;
-    const QTableWidget *grids[4] = {nullptr, MeasuresIDGrid, ConstantsIDGrid, QuantitiesIDGrid};
+    const TIDGrid *grids[4] = {nullptr, MeasuresIDGrid, ConstantsIDGrid, QuantitiesIDGrid};
     if (in.page > 0) {
-        const QTableWidget *grid = grids[in.page];
-        in.gridHasRows = grid->rowCount() > 0;
-        in.gridHasCurrentObject = grid->currentRow() >= 0 && grid->currentRow() < grid->rowCount();
-        in.quantitySelected = QuantityIDComboBox->currentIndex() >= 0;
+        const TIDGrid *grid = grids[in.page];
+        in.gridHasRows = grid->RowCount() > 0;
+        in.gridHasCurrentObject = grid->SelectedID() != nullptr;
+        in.quantitySelected = QuantityIDComboBox->SelectedID() != nullptr;
         return in;
     }
-    const QWidget *focused = QApplication::focusWidget();
-    if (focused == ObjectsIDGrid)
+    if (focusIsIn(ObjectsIDGrid))
         in.focus = FormulaFocus::Objects;
-    else if (focused == VarsIDGrid)
+    else if (focusIsIn(VarsIDGrid))
         in.focus = FormulaFocus::Source;
-    else if (focused == ResultIDGrid)
+    else if (focusIsIn(ResultIDGrid))
         in.focus = FormulaFocus::Result;
-    in.objectRows = ObjectsIDGrid->rowCount();
-    in.objectsHaveCurrentObject = ObjectsIDGrid->currentRow() >= 0 && in.objectRows > 0;
-    in.levelKind = LevelKind;
-    in.sourceRows = VarsIDGrid->rowCount();
-    in.resultRows = ResultIDGrid->rowCount();
+    in.objectRows = ObjectsIDGrid->RowCount();
+    in.currentKind = currentObjectKind();
+    in.objectsHaveCurrentObject = currentObject() != nullptr;
+    in.levelKind = LevelIDLabel->IDKind;
+    in.sourceRows = VarsIDGrid->RowCount();
+    in.sourceCurrentHasVariable = VarsIDGrid->SelectedID() != nullptr;
+    in.sourceCurrentEditable = VarsIDGrid->CurrentRow() >= 0 && VarsIDGrid->RowEdited(VarsIDGrid->CurrentRow());
+    in.resultRows = ResultIDGrid->RowCount();
+    in.resultCurrentHasVariable = ResultIDGrid->SelectedID() != nullptr;
     in.lastProtocol = LastProtocol != nullptr;
     return in;
 }
@@ -808,59 +836,6 @@ void TMainForm::RefreshCommands() {
     applyCommandStates(computeCommandStates(commandInputs()));
 }
 
-// ------------------------------------------------- lists and navigation
-// The lists are filled and navigated by the window's navigation; until the
-// object-bound grids carry their objects these steps leave the lists as
-// they are.
-
-void TMainForm::FillQuantities(void *) {}
-void TMainForm::FillMeasures(void *, void *) {}
-void TMainForm::FillConstants(void *) {}
-
-void TMainForm::ShowLevel(int levelKind, void *, void *, int) {
-    if (levelKind == 3) return;
-    ObjectsIDGrid->setRowCount(0);
-    LevelKind = 0;
-    LevelIDLabel->setText(QStringLiteral("(верхний уровень)"));
-    SelectObject(0, nullptr);
-}
-
-void TMainForm::SelectObject(int, void *) {
-    if (ObjectsIDGrid->rowCount() == 0) {
-        PictureImage->clear();
-        VarsIDGrid->setRowCount(0);
-        ResultIDGrid->setRowCount(0);
-    }
-}
-
-void TMainForm::ShowObject(int, void *) {}
-void TMainForm::IntoSpeedButtonClick() {
-    RefreshCommands();
-}
-void TMainForm::LevelUpSpeedButtonClick() {
-    RefreshCommands();
-}
-void TMainForm::TopLevelSpeedButtonClick() {
-    ShowLevel(0, nullptr, nullptr, 0);
-    RefreshCommands();
-}
-void TMainForm::ObjectsIDGridClick() {
-    RefreshCommands();
-}
-void TMainForm::ObjectsIDGridDblClick() {
-    IntoSpeedButtonClick();
-}
-void TMainForm::VarsIDGridClick() {
-    RefreshCommands();
-}
-void TMainForm::ResultIDGridClick() {
-    RefreshCommands();
-}
-void TMainForm::QuantityIDComboBoxChange() {
-    FillMeasures(nullptr, nullptr);
-    RefreshCommands();
-}
-
 // ------------------------------------------------- commands of other windows
 
 void TMainForm::StatisticActionExecute() {}
@@ -872,18 +847,6 @@ void TMainForm::NewActionExecute() {}
 void TMainForm::DoubleActionExecute() {}
 void TMainForm::ChangeActionExecute() {}
 void TMainForm::DeleteActionExecute() {}
-void TMainForm::CalcActionExecute() {}
-void TMainForm::ReportActionExecute() {}
 void TMainForm::TaskActionExecute() {}
 void TMainForm::CalculatorActionExecute() {}
-void TMainForm::ToResultSpeedButtonClick() {
-    RefreshCommands();
-}
-void TMainForm::ToVarsSpeedButtonClick() {
-    RefreshCommands();
-}
-void TMainForm::ExcludeSpeedButtonClick() {
-    RefreshCommands();
-}
-
 }  // namespace tessarin

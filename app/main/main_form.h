@@ -4,22 +4,24 @@
 
 #include <QMainWindow>
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "main/base_session.h"
 #include "main/commands.h"
 #include "main/configuration.h"
 #include "main/protocol.h"
+#include "base.h"
+#include "controls/idcontrols.h"
+#include "controls/imagelist.h"
 #include "solver.h"
 
 class QAction;
 class QActionGroup;
-class QComboBox;
 class QLabel;
 class QMenu;
 class QPushButton;
 class QTabWidget;
-class QTableWidget;
 class QToolBar;
 class QToolButton;
 
@@ -29,6 +31,15 @@ class ContextHelp;
 
 // Tabs of the window.
 enum MainPage { kFormulasPage = 0, kMeasuresPage = 1, kConstantsPage = 2, kQuantitiesPage = 3 };
+
+// Columns of the grids.
+enum ObjectsColumn { kObjectKindColumn = 0, kObjectDescriptionColumn = 1, kObjectFormulaColumn = 2 };
+enum VariableColumn { kVariableNameColumn = 0, kVariableDescriptionColumn = 1, kVariableValueColumn = 2,
+                      kVariableUnitColumn = 3 };
+enum MeasureColumn { kMeasureNameColumn = 0, kMeasureMarkColumn = 1, kMeasureCoefficientColumn = 2,
+                     kMeasureValueColumn = 3 };
+enum ConstantColumn { kConstantNameColumn = 0, kConstantMarkColumn = 1, kConstantValueColumn = 2,
+                      kConstantQuantityColumn = 3, kConstantMeasureColumn = 4 };
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -66,20 +77,27 @@ class TMainForm : public QMainWindow {
     QTabWidget *PageControl;
     // Tab 0.
     QToolButton *IntoSpeedButton, *LevelUpSpeedButton, *TopLevelSpeedButton;
-    QLabel *LevelIDLabel;
-    QTableWidget *ObjectsIDGrid;
+    TIDLabel *LevelIDLabel;
+    TIDGrid *ObjectsIDGrid;
     QLabel *PictureImage;
-    QTableWidget *VarsIDGrid, *ResultIDGrid;
+    TIDGrid *VarsIDGrid, *ResultIDGrid;
     QToolButton *ToResultSpeedButton, *ToVarsSpeedButton, *ExcludeSpeedButton;
     // Tab 1.
-    QComboBox *QuantityIDComboBox;
+    TIDComboBox *QuantityIDComboBox;
     QPushButton *QuantityEditButton;
-    QTableWidget *MeasuresIDGrid;
+    TIDGrid *MeasuresIDGrid;
     // Tab 2.
-    QTableWidget *ConstantsIDGrid;
+    TIDGrid *ConstantsIDGrid;
     // Tab 3.
     QPushButton *CloseBitBtn;
-    QTableWidget *QuantitiesIDGrid;
+    TIDGrid *QuantitiesIDGrid;
+    // The kind pictures of the objects list, indexed by object kind.
+    TImageList KindImages;
+
+    // The variable dialog of the editors (mode 3: another unit of the same
+    // quantity); true when the user changed the variable's tie.  Until the
+    // editors exist nothing is changed.
+    std::function<bool(Variable *variable, int mode)> EditVariable = [](Variable *, int) { return false; };
 
     // The configuration as the window stands now.
     Configuration currentConfiguration() const;
@@ -103,6 +121,20 @@ class TMainForm : public QMainWindow {
     void RefreshCommands();
     void ShowObject(int kind, void *object);
     void StatusBarHint(const QString &hint);
+    void ShowPicture(const Picture *picture);
+    void ClearPicture();
+
+    // Calculation.
+    bool CalcFormula();
+    bool CalcComplex();
+    void ConvertMeasureValues();
+    void ChangeVariableUnit(TIDGrid *grid);
+    void ShowProtocol(const Protocol &protocol);
+
+    // The object of the current row of the objects list and its kind (the
+    // row's kind picture); null and 0 when the list is empty.
+    void *currentObject() const;
+    int currentObjectKind() const;
 
     // Handlers.
     void ExitActionExecute();
@@ -145,6 +177,12 @@ class TMainForm : public QMainWindow {
     void ToResultSpeedButtonClick();
     void ToVarsSpeedButtonClick();
     void ExcludeSpeedButtonClick();
+    void QuantityIDComboBoxAddID(int index, void *quantity);
+    void QuantitiesIDGridSetID(int row, void *quantity);
+    void MeasuresIDGridSetID(int row, void *measure);
+    void ConstantsIDGridSetID(int row, void *constant);
+    void VarsIDGridSetID(int row, void *variable);
+    void ResultIDGridSetID(int row, void *variable);
 
   protected:
     bool event(QEvent *event) override;
@@ -167,15 +205,19 @@ class TMainForm : public QMainWindow {
     void switchToPage(int page);
     void checkPageCommand(int page);
     void applyCommandStates(const CommandStates &states);
-    std::array<QTableWidget *, 6> columnGrids() const;
+    std::array<TIDGrid *, 6> columnGrids() const;
+    // Fills a variable grid with one row per name, each row carrying the
+    // variable `find` gives for the name.
+    void fillVariableRows(TIDGrid *grid, const char *names, const std::function<Variable *(const QByteArray &)> &find);
+    void showFormula(Formula *formula);
+    void showComplex(Complex *complex);
+    void destroyParsed();
 
     void centreOnScreen();
 
     BaseSession Base;
     // The base name read from the configuration, until the base is open.
     QString pendingBaseName;
-    // The level of the objects list: 0 top, 1 group, 2 complex.
-    int LevelKind = 0;
     ContextHelp *Help = nullptr;
     // False until FormShow: tab changes made while building the window are
     // not the user's.

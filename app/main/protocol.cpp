@@ -1,6 +1,6 @@
 #include "main/protocol.h"
 
-#include <array>
+#include <memory>
 
 #include "platform/text.h"
 #include "solver.h"
@@ -19,10 +19,14 @@ void clearSolverResult() { DestroyExpression(CreateExpression(" ")); }
 }  // namespace
 
 QString ValueToText(long double value) {
-    std::array<char, SOLVER_TEXT_BUFFER> buffer{};
-    char *out = buffer.data();
+    // A number's text is short, but the writer's contract is the full area;
+    // one area serves every call, so lists of thousands of numbers do not
+    // clear 64 KiB each.
+    static const auto buffer = std::make_unique<char[]>(SOLVER_TEXT_BUFFER);
+    char *out = buffer.get();
+    out[0] = 0;
     ValToStr(value, &out);
-    return fromBase(buffer.data());
+    return fromBase(buffer.get(), SOLVER_TEXT_BUFFER);
 }
 
 std::optional<long double> TextToValue(const QString &text) {
