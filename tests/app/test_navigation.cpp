@@ -2,24 +2,290 @@
 // complexes, on small bases built in the tests.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QPixmap>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QTest>
+#include <QLabel>
+
 #include "app/base_fixture.h"
 
 namespace tessarin::testing {
 namespace {
 
-class Navigation : public WindowOnBase {};
+const std::array<int8_t, 9> kLength = {1, 0, 0, 0, 0, 0, 0, 0, 0};
+const std::array<int8_t, 9> kSpeed = {1, 0, -1, 0, 0, 0, 0, 0, 0};
+
+// A tree two groups deep with a complex, its formulas and a picture.
+class Navigation : public WindowOnBase {
+  protected:
+    void SetUp() override {
+        WindowOnBase::SetUp();
+        picture = addPicture();
+        mechanics = addGroup("Механика");
+        geometry = addGroup("Геометрия");
+        kinematics = addGroup("Кинематика", mechanics);
+        motion = addComplex("Равноускоренное движение", kinematics, picture);
+        speed = addFormula("Скорость", "v=v0+a*t", nullptr, motion);
+        path = addFormula("Путь", "s=v0*t+a*t*t/2", nullptr, motion);
+        average = addFormula("Средняя скорость", "v=s/t", kinematics);
+        refill();
+    }
+    QStringList descriptions() const { return column(form->ObjectsIDGrid, kObjectDescriptionColumn); }
+    QStringList kinds() const {
+        QStringList texts;
+        for (int row = 0; row < form->ObjectsIDGrid->RowCount(); ++row)
+            texts << QString::number(form->ObjectsIDGrid->CellImage(kObjectKindColumn, row));
+        return texts;
+    }
+    void click(void *object) {
+        form->ObjectsIDGrid->SelectID(object);
+        form->ObjectsIDGridClick();
+    }
+    bool pictureShown() const { return form->PictureImage->autoFillBackground(); }
+
+    Picture *picture;
+    Group *mechanics, *geometry, *kinematics;
+    Complex *motion;
+    Formula *speed, *path, *average;
+};
 
 TEST_F(Navigation, StartShowsTopLevelWithFirstRowCurrentAndNoVariables) {
-    Group *mechanics = addGroup("Механика");
-    addGroup("Геометрия");
-    addFormula("Скорость", "v=s/t", mechanics);
-    refill();
-    EXPECT_EQ(column(form->ObjectsIDGrid, kObjectDescriptionColumn), QStringList({"Механика", "Геометрия"}));
-    EXPECT_EQ(form->ObjectsIDGrid->CurrentRow(), 0);
+    EXPECT_EQ(descriptions(), QStringList({"Механика", "Геометрия"}));
+    EXPECT_EQ(kinds(), QStringList({"1", "1"}));
     EXPECT_EQ(form->currentObject(), mechanics);
     EXPECT_EQ(form->VarsIDGrid->RowCount(), 0);
     EXPECT_EQ(form->ResultIDGrid->RowCount(), 0);
     EXPECT_EQ(form->LevelIDLabel->text(), "(верхний уровень)");
+    EXPECT_FALSE(form->CalcAction->isEnabled());
+    EXPECT_FALSE(form->LevelUpSpeedButton->isEnabled());
+}
+
+TEST_F(Navigation, WalkingInAndOutFollowsTheTreeAndNamesTheLevel) {
+    form->IntoSpeedButtonClick();  // into Механика
+    EXPECT_EQ(descriptions(), QStringList({"Кинематика"}));
+    EXPECT_EQ(form->LevelIDLabel->text(), "Механика");
+    form->IntoSpeedButtonClick();  // into Кинематика: subgroups, complexes, formulas
+    EXPECT_EQ(descriptions(), QStringList({"Равноускоренное движение", "Средняя скорость"}));
+    EXPECT_EQ(kinds(), QStringList({"2", "3"}));
+    EXPECT_EQ(column(form->ObjectsIDGrid, kObjectFormulaColumn), QStringList({"", "v=s/t"}));
+    EXPECT_EQ(form->LevelIDLabel->text(), "Механика\\ Кинематика");
+    form->IntoSpeedButtonClick();  // into the complex
+    EXPECT_EQ(descriptions(), QStringList({"Скорость", "Путь"}));
+    EXPECT_EQ(form->LevelIDLabel->text(), "Механика\\ Кинематика\\ Равноускоренное движение");
+    EXPECT_EQ(form->LevelIDLabel->IDKind, 2);
+    EXPECT_EQ(form->LevelIDLabel->ID, motion);
+    // A formula has no inside.
+    form->IntoSpeedButtonClick();
+    EXPECT_EQ(form->LevelIDLabel->ID, motion);
+
+    form->LevelUpSpeedButtonClick();  // a complex goes to its group
+    EXPECT_EQ(form->LevelIDLabel->ID, kinematics);
+    form->LevelUpSpeedButtonClick();
+    EXPECT_EQ(form->LevelIDLabel->ID, mechanics);
+    form->LevelUpSpeedButtonClick();
+    EXPECT_EQ(form->LevelIDLabel->IDKind, 0);
+    form->LevelUpSpeedButtonClick();  // the top stays the top
+    EXPECT_EQ(descriptions(), QStringList({"Механика", "Геометрия"}));
+
+    form->ShowLevel(2, motion, nullptr, 0);
+    form->TopLevelSpeedButtonClick();
+    EXPECT_EQ(form->LevelIDLabel->text(), "(верхний уровень)");
+    EXPECT_EQ(form->LevelIDLabel->ID, nullptr);
+}
+
+TEST_F(Navigation, EnteringAnEmptyGroupShowsNothingToCalculate) {
+    click(geometry);
+    form->IntoSpeedButtonClick();
+    EXPECT_EQ(form->ObjectsIDGrid->RowCount(), 0);
+    EXPECT_EQ(form->VarsIDGrid->RowCount(), 0);
+    EXPECT_FALSE(pictureShown());
+    EXPECT_FALSE(form->CalcAction->isEnabled());
+    EXPECT_FALSE(form->IntoSpeedButton->isEnabled());
+    EXPECT_TRUE(form->TopLevelSpeedButton->isEnabled());
+}
+
+TEST_F(Navigation, FormulaShowsItsVariablesAndTheComplexsPicture) {
+    Quantity *velocity = addQuantity("Скорость", addDimension(kSpeed));
+    Measure *kmh = addMeasure("км/ч", "километр в час", 1000.0L / 3600, velocity->DimensionClass);
+    Variable *v0 = addVariable("v0", "Начальная скорость", motion, nullptr, addTie(velocity, kmh));
+    Variable *own = addVariable("t", "Время разгона", nullptr, speed);
+    form->ShowLevel(2, motion, speed, 3);
+    EXPECT_TRUE(pictureShown());
+    EXPECT_EQ(column(form->ResultIDGrid, kVariableNameColumn), QStringList({"v"}));
+    // Sorted by name; a formula's own variable wins over the complex's.
+    EXPECT_EQ(column(form->VarsIDGrid, kVariableNameColumn), QStringList({"a", "t", "v0"}));
+    EXPECT_EQ(column(form->VarsIDGrid, kVariableDescriptionColumn),
+              QStringList({"", "Время разгона", "Начальная скорость"}));
+    EXPECT_EQ(column(form->VarsIDGrid, kVariableUnitColumn), QStringList({"", "", "км/ч"}));
+    EXPECT_EQ(form->VarsIDGrid->ID(1), own);
+    EXPECT_EQ(form->VarsIDGrid->ID(2), v0);
+    EXPECT_NE(form->CurrentExpression, nullptr);
+    form->RefreshCommands();
+    EXPECT_TRUE(form->CalcAction->isEnabled());
+
+    // A formula of a group without a picture clears the box.
+    form->ShowLevel(1, kinematics, average, 3);
+    EXPECT_FALSE(pictureShown());
+    EXPECT_EQ(column(form->VarsIDGrid, kVariableNameColumn), QStringList({"s", "t"}));
+}
+
+TEST_F(Navigation, ComplexListsTheSystemsSourcesAndResults) {
+    form->ShowLevel(1, kinematics, motion, 2);
+    EXPECT_EQ(form->currentObject(), motion);
+    EXPECT_NE(form->CurrentCollection, nullptr);
+    EXPECT_EQ(form->CurrentExpression, nullptr);
+    EXPECT_EQ(column(form->ResultIDGrid, kVariableNameColumn), QStringList({"s", "v"}));
+    EXPECT_EQ(column(form->VarsIDGrid, kVariableNameColumn), QStringList({"a", "t", "v0"}));
+    // Values typed are lost when the row is clicked again.
+    form->VarsIDGrid->setCellText(kVariableValueColumn, 0, "9.8");
+    form->ObjectsIDGridClick();
+    EXPECT_EQ(form->VarsIDGrid->CellText(kVariableValueColumn, 0), "");
+}
+
+TEST_F(Navigation, ConstantValueIsShownFixedOnlyForTheSameNameAndTie) {
+    DimensionClass *acceleration = addDimension({1, 0, -2, 0, 0, 0, 0, 0, 0});
+    Quantity *accelerationQuantity = addQuantity("Ускорение", acceleration);
+    Tie *metric = addTie(accelerationQuantity, addMeasure("м/с^2", "метр на секунду в квадрате", 1, acceleration));
+    Tie *other = addTie(accelerationQuantity, addMeasure("см/с^2", "сантиметр на секунду в квадрате", 0.01L,
+                                                         acceleration));
+    addConstant("a", "Ускорение свободного падения", 9.80665L, metric);
+    struct Case {
+        const char *description;
+        Tie *tie;
+        bool fixed;
+    };
+    for (const Case &c : {Case{"Ускорение свободного падения", metric, true},
+                          Case{"Ускорение свободного падения", other, false}, Case{"Ускорение", metric, false}}) {
+        SCOPED_TRACE(c.description);
+        Variable *variable = addVariable("a", c.description, nullptr, speed, c.tie);
+        form->ShowLevel(2, motion, speed, 3);
+        const int row = form->VarsIDGrid->FindRow(kVariableNameColumn, "a");
+        EXPECT_EQ(form->VarsIDGrid->ID(row), variable);
+        EXPECT_EQ(form->VarsIDGrid->CellText(kVariableValueColumn, row), c.fixed ? "9.80665" : "");
+        EXPECT_EQ(form->VarsIDGrid->RowEdited(row), !c.fixed);
+        void *gone = variable;
+        RemoveFromBase(okVariable, &gone);
+        DisposeObject(&gone);
+    }
+}
+
+TEST_F(Navigation, UnitsAndConstantsTabsListTheBase) {
+    DimensionClass *length = addDimension(kLength);
+    Quantity *distance = addQuantity("Расстояние", length);
+    Quantity *height = addQuantity("Высота", length);
+    Measure *metre = addMeasure("м", "метр", 1, length);
+    Measure *kilometre = addMeasure("км", "километр", 1000, length);
+    addTie(distance, metre);
+    Tie *distanceInKilometres = addTie(distance, kilometre);
+    addTie(height, metre);
+    addConstant("c", "Скорость света", 299792458, nullptr);
+    addConstant("R0", "Радиус Земли", 6371000, distanceInKilometres);
+    refill();
+    // The quantity list and the editor are sorted by name.
+    EXPECT_EQ(form->QuantityIDComboBox->itemText(0), "Высота");
+    EXPECT_EQ(column(form->QuantitiesIDGrid, 0), QStringList({"Высота", "Расстояние"}));
+    EXPECT_EQ(column(form->QuantitiesIDGrid, 1), QStringList({"1", "1"}));
+    EXPECT_EQ(column(form->MeasuresIDGrid, kMeasureNameColumn), QStringList({"метр"}));
+    form->QuantityIDComboBox->setSelectedID(distance);
+    form->QuantityIDComboBoxChange();
+    EXPECT_EQ(column(form->MeasuresIDGrid, kMeasureNameColumn), QStringList({"километр", "метр"}));
+    EXPECT_EQ(column(form->MeasuresIDGrid, kMeasureCoefficientColumn), QStringList({"1000", "1"}));
+    EXPECT_EQ(column(form->MeasuresIDGrid, kMeasureValueColumn), QStringList({"0", "0"}));
+    EXPECT_EQ(column(form->ConstantsIDGrid, kConstantNameColumn), QStringList({"Радиус Земли", "Скорость света"}));
+    EXPECT_EQ(column(form->ConstantsIDGrid, kConstantQuantityColumn), QStringList({"Расстояние", ""}));
+    EXPECT_EQ(column(form->ConstantsIDGrid, kConstantMeasureColumn), QStringList({"км", ""}));
+}
+
+TEST_F(Navigation, FoundObjectsAreBroughtIntoView) {
+    DimensionClass *length = addDimension(kLength);
+    Quantity *distance = addQuantity("Расстояние", length);
+    Measure *kilometre = addMeasure("км", "километр", 1000, length);
+    addTie(distance, kilometre);
+    Constant *light = addConstant("c", "Скорость света", 299792458, nullptr);
+    Variable *time = addVariable("t", "Время", motion, nullptr);
+    refill();
+
+    form->ShowObject(kKindFormula, average);
+    EXPECT_EQ(form->PageControl->currentIndex(), kFormulasPage);
+    EXPECT_EQ(form->LevelIDLabel->ID, kinematics);
+    EXPECT_EQ(form->currentObject(), average);
+    EXPECT_EQ(form->VarsIDGrid->RowCount(), 2);
+
+    form->ShowObject(kKindVariable, time);
+    EXPECT_EQ(form->LevelIDLabel->ID, kinematics);
+    EXPECT_EQ(form->currentObject(), motion);
+
+    form->ShowObject(kKindGroup, kinematics);
+    EXPECT_EQ(form->LevelIDLabel->ID, mechanics);
+
+    form->ShowObject(kKindMeasure, kilometre);
+    EXPECT_EQ(form->PageControl->currentIndex(), kMeasuresPage);
+    EXPECT_TRUE(form->MeasureAction->isChecked());
+    EXPECT_EQ(form->MeasuresIDGrid->SelectedID(), kilometre);
+
+    form->ShowObject(kKindConstant, light);
+    EXPECT_EQ(form->PageControl->currentIndex(), kConstantsPage);
+    EXPECT_EQ(form->ConstantsIDGrid->SelectedID(), light);
+
+    form->ShowObject(kKindQuantity, distance);
+    EXPECT_EQ(form->PageControl->currentIndex(), kQuantitiesPage);
+    EXPECT_FALSE(form->PageControl->isTabVisible(kFormulasPage));
+    EXPECT_FALSE(form->FormulaAction->isEnabled());
+
+    // A measure whose class has no quantity: only the tab changes.
+    form->CloseBitBtnClick();
+    Measure *lonely = addMeasure("кд", "кандела", 1, addDimension({0, 0, 0, 0, 0, 0, 1, 0, 0}));
+    form->ShowObject(kKindMeasure, lonely);
+    EXPECT_EQ(form->PageControl->currentIndex(), kMeasuresPage);
+    EXPECT_EQ(form->MeasuresIDGrid->SelectedID(), kilometre);
+}
+
+TEST_F(Navigation, CommandsFollowTheFocusAndTheCurrentRows) {
+    Variable *time = addVariable("t", "Время", nullptr, average);
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->ShowLevel(1, kinematics, average, 3);
+    struct Case {
+        QWidget *focus;
+        int sourceRow;
+        bool change, copy, create, toResult, toSource;
+    };
+    // average is v=s/t: sources s (no variable) and t (described), result v.
+    const Case cases[] = {
+        {form->ObjectsIDGrid, 0, true, true, true, false, true},
+        {form->VarsIDGrid, 0, false, false, false, false, true},
+        {form->VarsIDGrid, 1, true, true, false, false, true},
+        {form->ResultIDGrid, 0, false, false, false, false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.focus->objectName().toStdString() + " row " + std::to_string(c.sourceRow));
+        c.focus->setFocus();
+        form->VarsIDGrid->setCurrentRow(c.sourceRow);
+        form->RefreshCommands();
+        ASSERT_EQ(form->VarsIDGrid->SelectedID(), c.sourceRow == 1 ? time : nullptr);
+        EXPECT_EQ(form->ChangeAction->isEnabled(), c.change);
+        EXPECT_EQ(form->CopyAction->isEnabled(), c.copy);
+        EXPECT_EQ(form->NewAction->isEnabled(), c.create);
+        EXPECT_EQ(form->ToResultSpeedButton->isEnabled(), c.toResult);
+        EXPECT_EQ(form->ToVarsSpeedButton->isEnabled(), c.toSource);
+        EXPECT_FALSE(form->ExcludeSpeedButton->isEnabled());
+    }
+
+    // With the result moved to the sources, an editable source may become the result.
+    form->ResultIDGrid->setRowCount(0);
+    form->VarsIDGrid->setFocus();
+    form->RefreshCommands();
+    EXPECT_TRUE(form->ToResultSpeedButton->isEnabled());
+    EXPECT_FALSE(form->CalcAction->isEnabled());
+
+    form->UserMode = true;
+    form->RefreshCommands();
+    for (QAction *command : {form->AddBaseAction, form->CutAction, form->NewAction, form->DoubleAction,
+                             form->DeleteAction})
+        EXPECT_FALSE(command->isVisible()) << command->objectName().toStdString();
+    EXPECT_TRUE(form->CopyAction->isVisible());
 }
 
 }  // namespace
