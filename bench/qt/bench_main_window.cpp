@@ -1,0 +1,425 @@
+// The main window over a large handbook of about 60,000 objects: starting
+// and closing the program on it, opening a group of 10,000 formulas, and
+// clicking one of those formulas.  The base is built once through the base
+// library, in a scratch program directory with a configuration naming it.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QWindow>
+#include <chrono>
+#include <ctime>
+#include <memory>
+#include <vector>
+
+#include "base.h"
+#include "main/configuration.h"
+#include "main/main_form.h"
+#include "main/paths.h"
+#include "platform/text.h"
+#include "silent_platform.h"
+
+namespace tessarin::bench {
+namespace {
+
+const QByteArray kEmptyBase("TDB\x01\x00", 5);
+const QString kBaseName = QStringLiteral("Handbook.tob");
+// The group of 10,000 formulas.
+const QString kLargeGroup = QStringLiteral("Линейные зависимости");
+
+constexpr int kDimensionClasses = 300;
+constexpr int kQuantities = 2000;
+constexpr int kMeasures = 10000;
+constexpr int kConstants = 3000;
+constexpr int kTopGroups = 4, kMiddleGroups = 12, kLowGroups = 44;  // 60 groups, three deep
+constexpr int kFormulasPerGroup = 3;
+constexpr int kComplexes = 6, kFormulasPerComplex = 3;
+constexpr int kLargeGroupFormulas = 10000;
+
+template <size_t N>
+void setText(char (&field)[N], const QString &text) {
+    toField(text, field, N);
+}
+
+// Builds the handbook into the open base.  Every name is distinct, so the
+// base refuses nothing; `refused` says otherwise.
+class HandbookBuilder {
+  public:
+    void build() {
+        addDimensionClasses();
+        addQuantities();
+        addMeasures();
+        addConstants();
+        addGroups();
+        addSmallFormulas();
+        addComplexes();
+        addLargeGroup();
+    }
+
+    int added = 0;
+    int refused = 0;
+
+  private:
+    template <class Record>
+    Record *make(ObjectKind kind) {
+        return static_cast<Record *>(NewObject(kind));
+    }
+    template <class Record>
+    Record *keep(ObjectKind kind, Record *record) {
+        if (AddToBase(kind, record) == 0xFF) {
+            ++added;
+            return record;
+        }
+        ++refused;
+        void *object = record;
+        DisposeObject(&object);
+        return nullptr;
+    }
+
+    // Distinct vectors: i written in base 5 over the first four exponents.
+    void addDimensionClasses() {
+        for (int i = 0; i < kDimensionClasses; ++i) {
+            auto *d = make<DimensionClass>(okDimensionClass);
+            for (int e = 0, rest = i; e < 4; ++e, rest /= 5)
+                d->Exponent[e] = static_cast<int8_t>(rest % 5 - 2);
+            dimensions_.push_back(keep(okDimensionClass, d));
+        }
+    }
+    void addQuantities() {
+        for (int i = 0; i < kQuantities; ++i) {
+            auto *q = make<Quantity>(okQuantity);
+            setText(q->Name, QStringLiteral("Величина %1").arg(i));
+            q->DimensionClass = dimensions_[i % kDimensionClasses];
+            quantities_.push_back(keep(okQuantity, q));
+        }
+    }
+    // Each unit serves the quantity it is made for.
+    void addMeasures() {
+        for (int i = 0; i < kMeasures; ++i) {
+            auto *m = make<Measure>(okMeasure);
+            setText(m->Mark, QStringLiteral("ед%1").arg(i));
+            setText(m->Name, QStringLiteral("единица номер %1").arg(i));
+            m->Coefficient = i % 7 == 0 ? 1.0L : 1.0L + i * 0.001L;
+            Quantity *q = quantities_[i % kQuantities];
+            m->DimensionClass = q->DimensionClass;
+            keep(okMeasure, m);
+            ties_.push_back(tie(q, m));
+        }
+    }
+    Tie *tie(Quantity *q, Measure *m) {
+        auto *t = make<Tie>(okTie);
+        t->Quantity = q;
+        t->Measure = m;
+        return keep(okTie, t);
+    }
+    // A constant is measured in a unit of its own tie.
+    void addConstants() {
+        for (int i = 0; i < kConstants; ++i) {
+            auto *c = make<Constant>(okConstant);
+            setText(c->Mark, QStringLiteral("к%1").arg(i));
+            setText(c->Name, QStringLiteral("Постоянная номер %1").arg(i));
+            c->Value = 0.25L + i * 1.5L;
+            Measure *m = ties_[static_cast<size_t>(i) * 3 % ties_.size()]->Measure;
+            c->Tie = tie(quantities_[(i + 1) % kQuantities], m);
+            keep(okConstant, c);
+        }
+    }
+    Group *group(const QString &name, Group *parent) {
+        auto *g = make<Group>(okGroup);
+        setText(g->Name, name);
+        g->Parent = parent;
+        return keep(okGroup, g);
+    }
+    void addGroups() {
+        std::vector<Group *> top, middle;
+        for (int i = 0; i < kTopGroups; ++i)
+            top.push_back(group(QStringLiteral("Раздел %1").arg(i), nullptr));
+        for (int i = 0; i < kMiddleGroups; ++i)
+            middle.push_back(group(QStringLiteral("Подраздел %1").arg(i), top[i % kTopGroups]));
+        groups_ = top;
+        groups_.insert(groups_.end(), middle.begin(), middle.end());
+        // The large group is the first of the lowest level.
+        largeGroup_ = group(kLargeGroup, middle[0]);
+        for (int i = 1; i < kLowGroups; ++i)
+            groups_.push_back(group(QStringLiteral("Тема %1").arg(i), middle[i % kMiddleGroups]));
+    }
+    Formula *formula(const QString &content, const QString &description, Group *g, Complex *c) {
+        auto *f = make<Formula>(okFormula);
+        setText(f->Content, content);
+        setText(f->Description, description);
+        f->Group = g;
+        f->Complex = c;
+        return keep(okFormula, f);
+    }
+    Variable *variable(const QString &mark, const QString &description, Formula *f, Complex *c, Tie *t) {
+        auto *v = make<Variable>(okVariable);
+        setText(v->Mark, mark);
+        setText(v->Description, description);
+        v->Formula = f;
+        v->Complex = c;
+        v->Tie = t;
+        return keep(okVariable, v);
+    }
+    Tie *someTie(int i) { return ties_[static_cast<size_t>(i) % ties_.size()]; }
+
+    void addSmallFormulas() {
+        int n = 0;
+        for (Group *g : groups_)
+            for (int k = 0; k < kFormulasPerGroup; ++k, ++n) {
+                Formula *f = formula(QStringLiteral("z%1=c%1*t^2/2").arg(n),
+                                     QStringLiteral("Путь при разгоне %1").arg(n), g, nullptr);
+                variable(QStringLiteral("z%1").arg(n), QStringLiteral("Путь %1").arg(n), f, nullptr,
+                         someTie(n));
+                variable(QStringLiteral("c%1").arg(n), QStringLiteral("Ускорение %1").arg(n), f, nullptr,
+                         someTie(n + 1));
+            }
+    }
+    // Systems of three formulas, their variables described for the system.
+    void addComplexes() {
+        for (int i = 0; i < kComplexes; ++i) {
+            auto *c = make<Complex>(okComplex);
+            setText(c->Name, QStringLiteral("Система %1").arg(i));
+            c->Group = groups_[kTopGroups + i % kMiddleGroups];
+            keep(okComplex, c);
+            const QString contents[kFormulasPerComplex] = {QStringLiteral("p%1=q%1*r").arg(i),
+                                                           QStringLiteral("q%1=r+s%1").arg(i),
+                                                           QStringLiteral("s%1=r*2").arg(i)};
+            for (const QString &content : contents) formula(content, QStringLiteral("Связь"), c->Group, c);
+            for (const QString &mark : {QStringLiteral("p%1").arg(i), QStringLiteral("q%1").arg(i),
+                                        QStringLiteral("s%1").arg(i), QStringLiteral("r")})
+                variable(mark, QStringLiteral("Параметр системы"), nullptr, c, someTie(i));
+        }
+    }
+    // y_i and a_i are described for every formula, x for every other one;
+    // b never is, as a handbook leaves some variables undescribed.
+    void addLargeGroup() {
+        for (int i = 0; i < kLargeGroupFormulas; ++i) {
+            Formula *f =
+                formula(QStringLiteral("y%1=a%1*x+b").arg(i),
+                        QStringLiteral("Линейная зависимость номер %1").arg(i), largeGroup_, nullptr);
+            variable(QStringLiteral("y%1").arg(i), QStringLiteral("Отклик %1").arg(i), f, nullptr,
+                     someTie(i));
+            variable(QStringLiteral("a%1").arg(i), QStringLiteral("Наклон %1").arg(i), f, nullptr,
+                     someTie(i * 7));
+            if (i % 2 == 0) variable(QStringLiteral("x"), QStringLiteral("Аргумент"), f, nullptr, someTie(0));
+        }
+    }
+
+    std::vector<DimensionClass *> dimensions_;
+    std::vector<Quantity *> quantities_;
+    std::vector<Tie *> ties_;
+    std::vector<Group *> groups_;  // all but the large group
+    Group *largeGroup_ = nullptr;
+};
+
+// The program's directory for the whole run: the handbook and a
+// configuration that names it, kept as built so that every start finds the
+// same files.
+class ProgramDirectory {
+  public:
+    ProgramDirectory() {
+        if (!dir_.isValid()) {
+            error_ = QStringLiteral("no scratch directory");
+            return;
+        }
+        setProgramDirectory(dir_.path());
+        QDir::setCurrent(dir_.path());
+        buildBase();
+        Configuration config;
+        config.baseName = kBaseName;
+        config_ = encodeConfiguration(config);
+        restore();
+    }
+    ~ProgramDirectory() { setProgramDirectory({}); }
+
+    // Empty when the directory is ready.
+    const QString &error() const { return error_; }
+    int objects() const { return objects_; }
+
+    // Puts back the files that a closing window rewrote.
+    void restore() const {
+        write(kBaseName, base_);
+        write(QString::fromLatin1(kConfigFileName), config_);
+    }
+
+  private:
+    void buildBase() {
+        const QString file = dir_.filePath(kBaseName);
+        write(kBaseName, kEmptyBase);
+        BaseInit(toBase(file).constData());
+        HandbookBuilder builder;
+        builder.build();
+        BaseDone();
+        objects_ = builder.added;
+        if (builder.refused > 0) error_ = QStringLiteral("the base refused %1 objects").arg(builder.refused);
+        if (BaseLastResult() != 0) error_ = QStringLiteral("the base was not written");
+        QFile built(file);
+        if (built.open(QIODevice::ReadOnly)) base_ = built.readAll();
+    }
+    void write(const QString &name, const QByteArray &bytes) const {
+        QFile file(dir_.filePath(name));
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(bytes);
+    }
+
+    QTemporaryDir dir_;
+    QString error_;
+    QByteArray base_, config_;
+    int objects_ = 0;
+};
+
+ProgramDirectory &programDirectory() {
+    static ProgramDirectory directory;
+    return directory;
+}
+
+// A started program: the window constructed on the handbook, shown, and the
+// events of showing it processed.
+std::unique_ptr<TMainForm> startProgram() {
+    auto form = std::make_unique<TMainForm>();
+    form->show();
+    // Offscreen windows are exposed at once; the bound only keeps a broken
+    // platform from hanging the run.
+    for (int i = 0; i < 1000 && !(form->windowHandle() && form->windowHandle()->isExposed()); ++i)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    QApplication::processEvents();
+    return form;
+}
+
+// The objects list is a plain table until it becomes an object-bound grid;
+// these read and move it either way.
+template <class Grid>
+int rowsOf(const Grid *grid) {
+    if constexpr (requires { grid->RowCount(); })
+        return grid->RowCount();
+    else
+        return grid->rowCount();
+}
+template <class Grid>
+void makeCurrent(Grid *grid, int row) {
+    if constexpr (requires { grid->setCurrentRow(row); })
+        grid->setCurrentRow(row);
+    else
+        grid->setCurrentCell(row, 0);
+}
+
+// False, with the run marked skipped, when the directory is not ready or the
+// program said something: a figure over a base that failed to open means nothing.
+void skip(benchmark::State &state, const QString &why) {
+    state.SkipWithError(why.toStdString().c_str());  // copied by the library
+}
+
+bool ready(benchmark::State &state) {
+    ProgramDirectory &program = programDirectory();
+    if (!program.error().isEmpty()) {
+        skip(state, program.error());
+        return false;
+    }
+    program.restore();
+    silentPlatform().shown.clear();
+    return true;
+}
+
+bool quiet(benchmark::State &state) {
+    if (silentPlatform().shown.isEmpty()) return true;
+    skip(state, "the program said: " + silentPlatform().shown.join(" | "));
+    return false;
+}
+
+Group *largeGroup() {
+    return static_cast<Group *>(FindUniqueObject(okGroup, toBase(kLargeGroup).constData(), nullptr, nullptr));
+}
+
+// The main thread's processor time: the program does all its work there,
+// and unlike the wall clock it does not grow with the load of other
+// processes on the machine.
+double threadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+using Clock = std::chrono::steady_clock;
+
+double seconds(Clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
+
+// The whole life of the program on the handbook; the counters split it, in
+// wall and in processor time, into starting (read the configuration and the
+// base, fill the lists, show) and closing (write the base and the
+// configuration back, which waits for the disk).
+void BM_StartUpAndClose(benchmark::State &state) {
+    if (!ready(state)) return;
+    double starting = 0, closing = 0, startingWall = 0, closingWall = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        programDirectory().restore();
+        state.ResumeTiming();
+        const double begin = threadSeconds();
+        const Clock::time_point beginWall = Clock::now();
+        std::unique_ptr<TMainForm> form = startProgram();
+        const double shown = threadSeconds();
+        const Clock::time_point shownWall = Clock::now();
+        form.reset();
+        starting += shown - begin;
+        closing += threadSeconds() - shown;
+        startingWall += seconds(shownWall - beginWall);
+        closingWall += seconds(Clock::now() - shownWall);
+    }
+    if (!quiet(state)) return;
+    state.counters["objects"] = programDirectory().objects();
+    state.counters["start_ms"] = benchmark::Counter(startingWall * 1e3, benchmark::Counter::kAvgIterations);
+    state.counters["close_ms"] = benchmark::Counter(closingWall * 1e3, benchmark::Counter::kAvgIterations);
+    state.counters["start_cpu_ms"] = benchmark::Counter(starting * 1e3, benchmark::Counter::kAvgIterations);
+    state.counters["close_cpu_ms"] = benchmark::Counter(closing * 1e3, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_StartUpAndClose)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
+// Opening the group of 10,000 formulas on a started window.
+void BM_ShowLevelOfLargeGroup(benchmark::State &state) {
+    if (!ready(state)) return;
+    std::unique_ptr<TMainForm> form = startProgram();
+    Group *group = largeGroup();
+    if (!group) {
+        state.SkipWithError("the large group is not in the base");
+        return;
+    }
+    for (auto _ : state) {
+        form->ShowLevel(1, group, nullptr, 0);
+        QApplication::processEvents();
+    }
+    state.counters["rows"] = rowsOf(form->ObjectsIDGrid);
+    quiet(state);
+}
+BENCHMARK(BM_ShowLevelOfLargeGroup)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A click on a formula row of that group: the formula is parsed and its
+// variables are looked up and listed.  Rows are visited in a scattered order.
+void BM_ClickFormulaRow(benchmark::State &state) {
+    if (!ready(state)) return;
+    std::unique_ptr<TMainForm> form = startProgram();
+    Group *group = largeGroup();
+    if (!group) {
+        state.SkipWithError("the large group is not in the base");
+        return;
+    }
+    form->ShowLevel(1, group, nullptr, 0);
+    QApplication::processEvents();
+    const int rows = rowsOf(form->ObjectsIDGrid);
+    int row = 0;
+    for (auto _ : state) {
+        if (rows > 0) makeCurrent(form->ObjectsIDGrid, row);
+        form->ObjectsIDGridClick();
+        QApplication::processEvents();
+        row = rows > 0 ? (row + 7919) % rows : 0;
+    }
+    state.counters["rows"] = rows;
+    state.counters["source_rows"] = rowsOf(form->VarsIDGrid);
+    quiet(state);
+}
+BENCHMARK(BM_ClickFormulaRow)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+}  // namespace tessarin::bench
