@@ -1,8 +1,10 @@
-// Parsing, printing and destroying long formula texts: a long sum, nested
-// brackets and nested functions, from 1 to 60 KiB.
+// Parsing, printing and destroying long formula texts, from 1 to 60 KiB:
+// long chains of one operator or relation, chains inside brackets and
+// function arguments, nested brackets and nested functions.
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "solver.h"
@@ -13,6 +15,34 @@ std::string long_sum(size_t bytes) {
     std::string text = "y=a";
     while (text.size() + 4 <= bytes) text += "+b*c";
     return text;
+}
+
+// "y=a" followed by `term` as often as fits, then `tail`.
+std::string chain(size_t bytes, std::string_view head, std::string_view term, std::string_view tail = {}) {
+    std::string text(head);
+    while (text.size() + term.size() + tail.size() <= bytes) text += term;
+    return text += tail;
+}
+
+std::string long_product(size_t bytes) {
+    return chain(bytes, "y=a", "*b");
+}
+
+std::string long_difference(size_t bytes) {
+    return chain(bytes, "y=a", "-b");
+}
+
+std::string bracketed_sum(size_t bytes) {
+    return chain(bytes, "y=(a", "+b*c", ")");
+}
+
+std::string sum_in_arguments(size_t bytes) {
+    const std::string half = chain(bytes / 2, "", "+b*c");
+    return "y=pow(a" + half + ",a" + half + ")";
+}
+
+std::string long_relation(size_t bytes) {
+    return chain(bytes, "a", "<b");
 }
 
 std::string nested_brackets(size_t bytes) {
@@ -51,23 +81,14 @@ void parse_print_destroy(benchmark::State &state) {
 
 }  // namespace
 
-BENCHMARK(parse_print_destroy<long_sum>)
-    ->Arg(1 << 10)
-    ->Arg(4 << 10)
-    ->Arg(16 << 10)
-    ->Arg(60 << 10)
-    ->Complexity();
-BENCHMARK(parse_print_destroy<nested_brackets>)
-    ->Arg(1 << 10)
-    ->Arg(4 << 10)
-    ->Arg(16 << 10)
-    ->Arg(60 << 10)
-    ->Complexity();
-BENCHMARK(parse_print_destroy<nested_functions>)
-    ->Arg(1 << 10)
-    ->Arg(4 << 10)
-    ->Arg(16 << 10)
-    ->Arg(60 << 10)
-    ->Complexity();
+#define TEXT_SIZES Arg(1 << 10)->Arg(4 << 10)->Arg(16 << 10)->Arg(60 << 10)->Complexity()
+BENCHMARK(parse_print_destroy<long_sum>)->TEXT_SIZES;
+BENCHMARK(parse_print_destroy<long_product>)->TEXT_SIZES;
+BENCHMARK(parse_print_destroy<long_difference>)->TEXT_SIZES;
+BENCHMARK(parse_print_destroy<bracketed_sum>)->TEXT_SIZES;
+BENCHMARK(parse_print_destroy<sum_in_arguments>)->TEXT_SIZES;
+BENCHMARK(parse_print_destroy<long_relation>)->TEXT_SIZES;
+BENCHMARK(parse_print_destroy<nested_brackets>)->TEXT_SIZES;
+BENCHMARK(parse_print_destroy<nested_functions>)->TEXT_SIZES;
 
 BENCHMARK_MAIN();

@@ -1,12 +1,12 @@
 #include "expression.h"
 
 #include <algorithm>
-#include <bit>
 #include <limits>
 #include <string>
 
 #include "deep_stack.h"
 #include "numbers.h"
+#include "range_min.h"
 #include "result.h"
 #include "tables.h"
 
@@ -90,6 +90,8 @@ class Analyser {
 
     uint16_t run(std::string_view text) {
         if (text.empty()) return 1;
+        // Every token takes at least one character: one allocation suffices.
+        tokens_.reserve(text.size());
         for (const char c : text)
             if (const uint16_t code = step(c)) return code;
         return finish();
@@ -335,30 +337,6 @@ bool is_two_argument_function(const Token &t) {
     return t.Kind == FunctionToken && t.Index < kFunctions.size() && kFunctions[t.Index].arguments == 2;
 }
 
-// Minimum over ranges of a fixed array in O(1) after O(n log n) preparation.
-class SparseMin {
-  public:
-    explicit SparseMin(std::vector<uint64_t> values) {
-        rows_.push_back(std::move(values));
-        const size_t n = rows_[0].size();
-        for (size_t width = 1; 2 * width <= n; width *= 2) {
-            const std::vector<uint64_t> &below = rows_.back();
-            std::vector<uint64_t> row(n - 2 * width + 1);
-            for (size_t i = 0; i < row.size(); ++i) row[i] = std::min(below[i], below[i + width]);
-            rows_.push_back(std::move(row));
-        }
-    }
-
-    // Minimum of [lo, hi); lo < hi.
-    uint64_t min(size_t lo, size_t hi) const {
-        const size_t k = std::bit_width(hi - lo) - 1;
-        return std::min(rows_[k][lo], rows_[k][hi - (size_t{1} << k)]);
-    }
-
-  private:
-    std::vector<std::vector<uint64_t>> rows_;
-};
-
 // The split point of a range is the function or operator of lowest Level.
 // Function Levels (4B+4) never equal operator Levels (4B+1..3), so at the
 // lowest Level there are only functions, of which the leftmost splits, or
@@ -398,22 +376,29 @@ NodeKind node_kind(uint8_t token_kind) {
 // Splits ranges of one token list.  Every question a split asks of its range
 // (where the first relation is, which token splits, where a function's
 // bracket closes, where its arguments part) is answered from tables prepared
-// once, so that a range costs O(1) and a whole tree O(n log n).
+// once, so that a range costs O(1) and a whole tree O(n).
 class TreeBuilder {
   public:
     explicit TreeBuilder(const Tokens &tokens) : tokens_(tokens), splits_(split_keys(tokens)) { prepare(); }
 
-    // The tree of [lo, hi); null for no tree or after a fault (then in code_).
-    Node *build(size_t lo, size_t hi) {
-        if (lo >= hi) return nullptr;
-        if (const size_t r = next_relation_[lo]; r < hi) return relation(lo, r, hi);
-        const uint64_t key = splits_.min(lo, hi);
-        if (key == kNoSplit) {
-            const uint32_t leaf = last_leaf_[hi];
-            return leaf != kNowhere && leaf >= lo ? node_of(leaf) : nullptr;
+    // The tree of the whole list; null for no tree or after a fault (then in
+    // code()).  The ranges still to split wait on a stack of our own, left
+    // above right: they are split in the order the recursive rules take them,
+    // so the fault reported is the one those rules meet first, and no call
+    // stack grows with the nesting of the formula.
+    Node *build() {
+        Node *root = nullptr;
+        ranges_.push_back({0, tokens_.size(), &root});
+        while (!ranges_.empty() && !code_) {
+            const Range range = ranges_.back();
+            ranges_.pop_back();
+            *range.slot = split(range.lo, range.hi);
         }
-        const size_t p = split_position(key, tokens_);
-        return tokens_[p].Kind == FunctionToken ? function(p, hi) : operation(p, lo, hi);
+        if (code_) {
+            free_tree(root);
+            return nullptr;
+        }
+        return root;
     }
 
     uint16_t code() const { return code_; }
@@ -476,23 +461,28 @@ class TreeBuilder {
         return nullptr;
     }
 
-    Node *relation(size_t lo, size_t r, size_t hi) {
-        Node *left = build(lo, r);
-        if (code_) return nullptr;
-        Node *right = build(r + 1, hi);
-        if (code_) return free_tree(left), nullptr;
-        return joined(r, left, right);
-    }
+    // A range [lo, hi) of the token list and the place its tree goes to.
+    struct Range {
+        size_t lo, hi;
+        Node **slot;
+    };
+    struct Span {
+        size_t lo = 0, hi = 0;
+    };
 
-    Node *operation(size_t p, size_t lo, size_t hi) {
-        Node *left = nullptr;
-        if (!kOperators[tokens_[p].Index].unary) {
-            left = build(lo, p);
-            if (code_) return nullptr;
+    // The node of the range, with the ranges of its children left to build.
+    Node *split(size_t lo, size_t hi) {
+        if (lo >= hi) return nullptr;
+        if (const size_t r = next_relation_[lo]; r < hi) return joined(r, {lo, r}, {r + 1, hi});
+        const uint64_t key = splits_.min(lo, hi);
+        if (key == kNoSplit) {
+            const uint32_t leaf = last_leaf_[hi];
+            return leaf != kNowhere && leaf >= lo ? node_of(leaf) : nullptr;
         }
-        Node *right = build(p + 1, hi);
-        if (code_) return free_tree(left), nullptr;
-        return joined(p, left, right);
+        const size_t p = split_position(key, tokens_);
+        if (tokens_[p].Kind == FunctionToken) return function(p, hi);
+        if (kOperators[tokens_[p].Index].unary) return joined(p, {}, {p + 1, hi});
+        return joined(p, {lo, p}, {p + 1, hi});
     }
 
     // The arguments lie between the function's "(" and its ")"; a bracket that
@@ -502,36 +492,32 @@ class TreeBuilder {
         const size_t event = next_event_[p + 1];
         if (kFunctions[tokens_[p].Index].arguments == 1) {
             if (event < q && tokens_[event].Kind == Comma) return fail(26);
-            Node *argument = build(p + 1, q);
-            if (code_) return nullptr;
-            return joined(p, argument, nullptr);
+            return joined(p, {p + 1, q}, {});
         }
         // A two-argument function nested in the first argument takes the
         // next comma as its own; each one takes exactly one.
         size_t s = event;
         if (s < q && tokens_[s].Kind != Comma) s = next_paired_comma_[s + 1];
         if (s >= q) return fail(25);
-        Node *first = build(p + 1, s);
-        if (code_) return nullptr;
-        Node *second = build(s + 1, q);
-        if (code_) return free_tree(first), nullptr;
-        return joined(p, first, second);
+        return joined(p, {p + 1, s}, {s + 1, q});
     }
 
-    Node *joined(size_t position, Node *left, Node *right) const {
+    // An empty range has no tree: that child stays missing.
+    Node *joined(size_t position, Span left, Span right) {
         Node *n = node_of(position);
-        n->Left = left;
-        n->Right = right;
+        if (right.lo < right.hi) ranges_.push_back({right.lo, right.hi, &n->Right});
+        if (left.lo < left.hi) ranges_.push_back({left.lo, left.hi, &n->Left});
         return n;
     }
 
     const Tokens &tokens_;
-    SparseMin splits_;
+    RangeMin splits_;
     std::vector<uint32_t> match_;              // of each "(": its ")"
     std::vector<uint32_t> last_leaf_;          // [i]: the last leaf before i
     std::vector<uint32_t> next_relation_;      // [i]: the first relation at or after i
     std::vector<uint32_t> next_event_;         // [i]: the first event at or after i
     std::vector<uint32_t> next_paired_comma_;  // [i]: the first comma at or after i right after a comma event
+    std::vector<Range> ranges_;
     uint16_t code_ = 0;
 };
 
@@ -594,8 +580,7 @@ uint16_t analyse_text(std::string_view text, Tokens &tokens) {
 
 Node *build_tree(const Tokens &tokens, uint16_t &code) {
     TreeBuilder builder(tokens);
-    Node *root = nullptr;
-    run_deep(tokens.size(), [&] { root = builder.build(0, tokens.size()); });
+    Node *root = builder.build();
     code = builder.code();
     return root;
 }
