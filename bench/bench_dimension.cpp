@@ -76,6 +76,19 @@ void BM_Nest200Deep(benchmark::State &state) {
     analyse(state, deep_nest());
 }
 
+// y=a+b*c+b*c+... of about `bytes` characters, a and b lengths, c a number.
+void BM_LongSumBySize(benchmark::State &state) {
+    Task task{"y=a", {{"a", kLength}, {"b", kLength}, {"c", Dimension{}}}};
+    while (task.formula.size() + 4 <= static_cast<size_t>(state.range(0))) task.formula += "+b*c";
+    analyse(state, task);
+    state.SetComplexityN(state.range(0));
+}
+
+BENCHMARK(BM_LongSumBySize)
+    ->RangeMultiplier(4)
+    ->Range(1 << 10, 64 << 10)
+    ->Unit(benchmark::kMicrosecond)
+    ->Complexity();
 BENCHMARK(BM_SumOf2000Terms)->Unit(benchmark::kMicrosecond)->Iterations(100);
 BENCHMARK(BM_ProductOf2000Factors)->Unit(benchmark::kMicrosecond)->Iterations(100);
 BENCHMARK(BM_Nest200Deep)->Unit(benchmark::kMicrosecond)->Iterations(100);

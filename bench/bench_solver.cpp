@@ -2,6 +2,7 @@
 // and the growth of calculation with the length of a formula.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,83 @@ void BM_CalculateLongFormula(benchmark::State &state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_CalculateLongFormula)->RangeMultiplier(2)->Range(1 << 10, 60 << 10)->Complexity();
+
+// A transposition of a long sum: the unknown is its first term.
+void BM_TransposeLongSum(benchmark::State &state) {
+    std::string text = "y=x";
+    while (text.size() + 4 <= static_cast<size_t>(state.range(0))) text += "+b*c";
+    Expression e = CreateExpression(text.c_str());
+    for (auto _ : state) {
+        Expression t = TransposeExpression(e, "x");
+        benchmark::DoNotOptimize(t);
+        DestroyExpression(t);
+    }
+    if (SolverLastResult() != 0) state.SkipWithError("the transposition failed");
+    DestroyExpression(e);
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_TransposeLongSum)->RangeMultiplier(4)->Range(1 << 10, 64 << 10)->Complexity();
+
+// The chain x1=x0+1, x2=x1*2, x3=x2+3, ... of `length` members, in this
+// order or the reverse one.
+Collection chain(int length, bool reversed) {
+    std::vector<std::string> formulas;
+    for (int i = 1; i <= length; ++i) {
+        const std::string k = std::to_string(i);
+        formulas.push_back("x" + k + "=x" + std::to_string(i - 1) + (i % 2 ? "+" : "*") + k);
+    }
+    if (reversed) std::reverse(formulas.begin(), formulas.end());
+    Collection c = CreateCollection();
+    for (const std::string &f : formulas) AddToCollection(c, CreateExpression(f.c_str()));
+    return c;
+}
+
+std::string chain_unknowns(int length) {
+    std::string names;
+    for (int i = 1; i <= length; ++i) names += (i > 1 ? ";x" : "x") + std::to_string(i);
+    return names;
+}
+
+// The program's path for a complex: every unknown of the chain solved by
+// the one given x0, the value given, the solved system calculated.
+void BM_SolveChain(benchmark::State &state) {
+    const int length = static_cast<int>(state.range(0));
+    Collection c = chain(length, false);
+    const std::string wanted = chain_unknowns(length);
+    std::vector<char> buffer(SOLVER_TEXT_BUFFER);
+    for (auto _ : state) {
+        char *out = buffer.data();
+        Collection solved = TransposeCollection(c, "x0", wanted.c_str(), &out);
+        SetCollectionVariable(solved, "x0", "0.5");
+        Collection calculated = CalcCollection(solved);
+        benchmark::DoNotOptimize(calculated);
+        DestroyCollection(calculated);
+        DestroyCollection(solved);
+    }
+    if (SolverLastResult() != 0) state.SkipWithError("the chain was not solved");
+    DestroyCollection(c);
+    state.SetComplexityN(length);
+}
+BENCHMARK(BM_SolveChain)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond)->Complexity();
+
+// The chain calculated as it stands, each value passed on to the members
+// that use it; in reverse order every value reaches all the members above it.
+void BM_CalculateChain(benchmark::State &state) {
+    const int length = static_cast<int>(state.range(0));
+    Collection c = chain(length, state.range(1) != 0);
+    SetCollectionVariable(c, "x0", "0.5");
+    for (auto _ : state) {
+        Collection calculated = CalcCollection(c);
+        benchmark::DoNotOptimize(calculated);
+        DestroyCollection(calculated);
+    }
+    if (SolverLastResult() != 0) state.SkipWithError("the chain was not calculated");
+    DestroyCollection(c);
+}
+BENCHMARK(BM_CalculateChain)
+    ->ArgsProduct({{50, 100, 200, 400}, {0, 1}})
+    ->ArgNames({"members", "reversed"})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -187,15 +187,17 @@ void replace_variable(Node *root, std::string_view name, const Node *value) {
         if (n->Right) pending.push_back(n->Right);
         if (n->Left) pending.push_back(n->Left);
     }
-    for (Node *n : found) {
-        n->Kind = value->Kind;
-        n->Index = value->Index;
-        std::memcpy(n->Name, value->Name, sizeof n->Name);
-        n->Level = value->Level;
-        n->Dim = value->Dim;
-        n->Left = copy_tree(value->Left);
-        n->Right = copy_tree(value->Right);
-    }
+    for (Node *n : found) become_copy(n, value);
+}
+
+void become_copy(Node *variable, const Node *value) {
+    variable->Kind = value->Kind;
+    variable->Index = value->Index;
+    std::memcpy(variable->Name, value->Name, sizeof variable->Name);
+    variable->Level = value->Level;
+    variable->Dim = value->Dim;
+    variable->Left = copy_tree(value->Left);
+    variable->Right = copy_tree(value->Right);
 }
 
 void substitute(Node *root, std::string_view name, std::string_view value) {

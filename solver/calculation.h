@@ -28,6 +28,9 @@ Fold operator_value(uint8_t index, long double left, long double right);
 // copy of `value`; the tree `value` itself is left untouched.
 void replace_variable(Node *root, std::string_view name, const Node *value);
 
+// Turns one variable node, in place, into its own copy of `value`.
+void become_copy(Node *variable, const Node *value);
+
 // Substitutes the tree of the value text for every variable `name` of `root`.
 // Clears the result code first; a fault of the value text (codes 1 to 26) or
 // a relation in it (27) leaves the tree unchanged.

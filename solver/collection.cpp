@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <set>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "calculation.h"
@@ -198,7 +200,7 @@ namespace {
 
 // Combines the relations of a member for the result code only: relations of
 // opposite directions make it unordered (34).
-void check_order(const Node *member) {
+bool is_unordered(const Node *member) {
     int8_t current = 0;
     std::vector<const Node *> pending{member};
     while (!pending.empty()) {
@@ -207,65 +209,154 @@ void check_order(const Node *member) {
         if (!n || n->Kind != RelationNode) continue;
         const int8_t order = n->Index < kRelations.size() ? kRelations[n->Index].order : 0;
         if (order != 0) {
-            if (current != 0 && (order < 0) != (current < 0)) {
-                set_result(kUnordered);
-                return;
-            }
+            if (current != 0 && (order < 0) != (current < 0)) return true;
             if (current == 0 || std::abs(order) > std::abs(current)) current = order;
         }
         pending.push_back(n->Right);
         pending.push_back(n->Left);
     }
+    return false;
 }
 
-// Per member and side, the names of the variables it holds; kept up to date
-// as values are passed around, so that finding where a name is defined does
-// not walk every tree once per name.
-struct SideNames {
-    const Node *side;
-    std::unordered_set<std::string> names;
-};
-
-std::vector<SideNames> index_member(const Node *member) {
-    std::vector<SideNames> index;
-    for (const Node *side : expression_sides(member)) {
-        const auto names = variable_names(side);
-        index.push_back({side, {names.begin(), names.end()}});
+// Where every variable of the calculated members stands, kept up to date as
+// values are passed: each name is then settled by visiting only the members
+// that hold it and the occurrences it has, rather than every tree of the
+// system once per name.
+class ValuePassing {
+  public:
+    explicit ValuePassing(const std::vector<Node *> &members)
+        : members_(members),
+          sides_(members.size()),
+          found_(members.size()),
+          order_(members.size(), kUnchecked) {
+        for (uint32_t i = 0; i < members.size(); ++i) index_member(i);
     }
-    return index;
-}
 
-bool uses(const std::vector<SideNames> &sides, const std::string &name) {
-    return std::any_of(sides.begin(), sides.end(),
-                       [&](const SideNames &side) { return side.names.count(name) > 0; });
-}
+    // Step 2 for one name: find the member that defines it, and give every
+    // other member that holds it its own copy of the value.
+    void pass(const std::string &name) {
+        const auto id = ids_.find(name);
+        if (id == ids_.end()) return;
+        const auto j = defining_member(id->second, name);
+        if (!j) return;
+        check_order_of(*j);
+        const Node *value = defined_value(*j, name);
+        if (!value) return;
+        const std::vector<uint32_t> holders(holders_[id->second].begin(), holders_[id->second].end());
+        for (const uint32_t i : holders)
+            if (i != *j) replace(i, id->second, value);
+    }
 
-// The member that defines `name` for another member that uses it: the
-// latest member with `name` as a whole side, once some member also uses it.
-std::optional<size_t> defining_member(const std::vector<std::vector<SideNames>> &index,
-                                      const std::string &name) {
-    std::optional<size_t> candidate, user;
-    for (size_t i = 0; i < index.size(); ++i) {
-        for (const SideNames &side : index[i]) {
-            if (is_variable(side.side, name))
-                candidate = i;
-            else if (!user && side.names.count(name))
-                user = i;
-            if (candidate && user) return candidate != user ? candidate : std::nullopt;
+  private:
+    struct Occurrence {
+        Node *node;
+        uint32_t side;
+    };
+    enum Order : int8_t { kUnchecked, kOrdered, kUnorderedMember };
+
+    void index_member(uint32_t i) {
+        std::vector<Node *> pending{members_[i]};
+        while (!pending.empty()) {
+            Node *n = pending.back();
+            pending.pop_back();
+            if (!n) continue;
+            if (n->Kind != RelationNode) {
+                sides_[i].push_back(n);
+                note_variables(i, static_cast<uint32_t>(sides_[i].size() - 1), n);
+                continue;
+            }
+            pending.push_back(n->Right);
+            pending.push_back(n->Left);
         }
     }
-    return std::nullopt;
-}
 
-// The value a defining member gives: its first number side, otherwise its
-// first side other than the name itself.
-const Node *defined_value(const std::vector<SideNames> &sides, const std::string &name) {
-    for (const SideNames &side : sides)
-        if (side.side->Kind == NumberNode) return side.side;
-    for (const SideNames &side : sides)
-        if (!is_variable(side.side, name)) return side.side;
-    return nullptr;
-}
+    // Records the variable nodes of a subtree of side `side` of member `i`.
+    void note_variables(uint32_t i, uint32_t side, Node *subtree) {
+        std::vector<Node *> pending{subtree};
+        while (!pending.empty()) {
+            Node *n = pending.back();
+            pending.pop_back();
+            if (!n) continue;
+            if (n->Kind == VariableNode) {
+                const uint32_t id = id_of(n->name());
+                found_[i][id].push_back({n, side});
+                holders_[id].insert(i);
+            }
+            pending.push_back(n->Right);
+            pending.push_back(n->Left);
+        }
+    }
+
+    uint32_t id_of(std::string_view name) {
+        const auto [at, added] = ids_.emplace(std::string(name), static_cast<uint32_t>(ids_.size()));
+        if (added) holders_.emplace_back();
+        return at->second;
+    }
+
+    // The sides of member `i` that hold the name, in order.
+    std::vector<uint32_t> sides_holding(uint32_t i, uint32_t id) const {
+        std::vector<uint32_t> sides;
+        for (const Occurrence &o : found_[i].at(id)) sides.push_back(o.side);
+        std::sort(sides.begin(), sides.end());
+        sides.erase(std::unique(sides.begin(), sides.end()), sides.end());
+        return sides;
+    }
+
+    // Members and sides are scanned in order: a side that is the variable
+    // itself makes its member the candidate (the latest one counts), a side
+    // that holds it otherwise makes the first user; the scan stops once both
+    // are known.  Members without the name have neither, so only its holders
+    // need visiting.
+    std::optional<uint32_t> defining_member(uint32_t id, std::string_view name) const {
+        std::optional<uint32_t> candidate, user;
+        for (const uint32_t i : holders_[id]) {
+            for (const uint32_t side : sides_holding(i, id)) {
+                if (is_variable(sides_[i][side], name))
+                    candidate = i;
+                else if (!user)
+                    user = i;
+                if (candidate && user) return candidate != user ? candidate : std::nullopt;
+            }
+        }
+        return std::nullopt;
+    }
+
+    // Its first number side, otherwise its first side other than the name.
+    const Node *defined_value(uint32_t j, std::string_view name) const {
+        for (const Node *side : sides_[j])
+            if (side->Kind == NumberNode) return side;
+        for (const Node *side : sides_[j])
+            if (!is_variable(side, name)) return side;
+        return nullptr;
+    }
+
+    // Passing values changes no relation of a member, so its order is
+    // checked once and the outcome reported every time it defines a name.
+    void check_order_of(uint32_t j) {
+        if (order_[j] == kUnchecked) order_[j] = is_unordered(members_[j]) ? kUnorderedMember : kOrdered;
+        if (order_[j] == kUnorderedMember) set_result(kUnordered);
+    }
+
+    // Every occurrence of the name in member `i` becomes a copy of the value;
+    // what the copies hold (the name itself among it) is recorded anew.
+    void replace(uint32_t i, uint32_t id, const Node *value) {
+        const auto at = found_[i].find(id);
+        const std::vector<Occurrence> occurrences = std::move(at->second);
+        found_[i].erase(at);
+        holders_[id].erase(i);
+        for (const Occurrence &o : occurrences) {
+            become_copy(o.node, value);
+            note_variables(i, o.side, o.node);
+        }
+    }
+
+    const std::vector<Node *> &members_;
+    std::vector<std::vector<Node *>> sides_;  // per member, in order; passing keeps these nodes in place
+    std::vector<std::unordered_map<uint32_t, std::vector<Occurrence>>> found_;  // per member and name
+    std::vector<std::set<uint32_t>> holders_;                                   // per name, the members
+    std::unordered_map<std::string, uint32_t> ids_;
+    std::vector<Order> order_;
+};
 
 }  // namespace
 
@@ -275,20 +366,8 @@ SolverCollection *calculate_collection(const SolverCollection &c) {
     for (const Node *member : c.members) work->members.push_back(simplify(member));
     std::vector<Node *> &members = work->members;
 
-    std::vector<std::vector<SideNames>> index;
-    for (const Node *member : members) index.push_back(index_member(member));
-    for (const std::string &name : collection_variables(members)) {
-        const auto j = defining_member(index, name);
-        if (!j) continue;
-        check_order(members[*j]);
-        const Node *value = defined_value(index[*j], name);
-        if (!value) continue;
-        for (size_t i = 0; i < members.size(); ++i) {
-            if (i == *j || !uses(index[i], name)) continue;
-            replace_variable(members[i], name, value);
-            index[i] = index_member(members[i]);
-        }
-    }
+    ValuePassing passing(members);
+    for (const std::string &name : collection_variables(members)) passing.pass(name);
 
     auto calculated = std::make_unique<SolverCollection>();
     for (const Node *member : members) calculated->members.push_back(simplify(member));
