@@ -393,7 +393,14 @@ void TSpecialGrid::keepCurrentInside() {
     int row = current.isValid() ? std::min(current.row(), table_.rowCount() - 1) : 0;
     int column = current.isValid() ? std::min(current.column(), table_.columnCount() - 1) : 0;
     if (!current.isValid() || current.row() != row || current.column() != column)
-        selectionModel()->setCurrentIndex(model_->index(row, column), QItemSelectionModel::ClearAndSelect);
+        selectionModel()->setCurrentIndex(model_->index(row, column), currentCellFlags());
+}
+
+// A grid that selects whole rows shows its current row as one band.
+QItemSelectionModel::SelectionFlags TSpecialGrid::currentCellFlags() const {
+    QItemSelectionModel::SelectionFlags flags = QItemSelectionModel::ClearAndSelect;
+    if (selectionBehavior() == QAbstractItemView::SelectRows) flags |= QItemSelectionModel::Rows;
+    return flags;
 }
 
 bool TSpecialGrid::RowEdited(int row) const {
@@ -450,7 +457,7 @@ void TSpecialGrid::setCurrentRow(int row) {
     if (!table_.validRow(row) || table_.columnCount() == 0) return;
     const int column = std::max(CurrentColumn(), 0);
     QModelIndex at = model_->index(row, column);
-    selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect);
+    selectionModel()->setCurrentIndex(at, currentCellFlags());
     scrollTo(at);
 }
 
@@ -462,7 +469,7 @@ int TSpecialGrid::CurrentColumn() const {
 void TSpecialGrid::setCurrentColumn(int column) {
     if (column < 0 || column >= table_.columnCount() || table_.rowCount() == 0) return;
     QModelIndex at = model_->index(std::max(CurrentRow(), 0), column);
-    selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect);
+    selectionModel()->setCurrentIndex(at, currentCellFlags());
     scrollTo(at);
 }
 

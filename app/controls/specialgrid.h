@@ -165,6 +165,7 @@ class TSpecialGrid : public QTableView {
     void sortRows(int column, bool ascending);
     void closeInPlaceEditor();
     void keepCurrentInside();
+    QItemSelectionModel::SelectionFlags currentCellFlags() const;
     void cellChanged(int column, int row);
     void pressedOn(const QModelIndex &at, bool wasCurrent);
 

@@ -29,6 +29,8 @@
 #include "main/main_form.h"
 #include "main/params_form.h"
 #include "main/paths.h"
+#include "platform/text.h"
+#include "base.h"
 
 namespace tessarin {
 namespace {
@@ -105,6 +107,30 @@ TEST_F(MainFormTest, FirstStartWithoutConfiguration) {
     // The empty base was written as the default base beside the program.
     EXPECT_EQ(readFile(inProgram(QStringLiteral("Data.tob"))).left(5), kEmptyBase);
     EXPECT_EQ(platform.messages.size(), 1u);
+}
+
+TEST_F(MainFormTest, FirstStartOpensTheHandbookBesideTheProgram) {
+    const QByteArray file = toBase(inProgram(QStringLiteral("Data.tob")));
+    BaseInit(file.constData());
+    ChangeBaseName(file.constData());
+    auto *group = static_cast<Group *>(NewObject(okGroup));
+    toField(QStringLiteral("Механика"), group->Name, sizeof group->Name);
+    ASSERT_EQ(AddToBase(okGroup, group), 0xFF);
+    BaseDone();
+    ASSERT_EQ(BaseLastResult(), 0);
+
+    start();
+    ASSERT_EQ(platform.messages.size(), 1u);  // the missing configuration
+    EXPECT_TRUE(form->BaseName().isEmpty());
+    ASSERT_EQ(form->ObjectsIDGrid->RowCount(), 1);
+    EXPECT_EQ(form->ObjectsIDGrid->CellText(kObjectDescriptionColumn, 0), QStringLiteral("Механика"));
+    stop();
+    // Written back whole: the handbook is not lost.
+    BaseInit(file.constData());
+    EXPECT_EQ(BaseLastResult(), 0);
+    EXPECT_NE(FindUniqueObject(okGroup, toBase(QStringLiteral("Механика")).constData(), nullptr, nullptr),
+              nullptr);
+    BaseDone();
 }
 
 TEST_F(MainFormTest, RecordWithWrongSignatureIsIgnoredSilently) {
