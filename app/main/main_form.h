@@ -215,6 +215,11 @@ class TMainForm : public QMainWindow {
 
     void centreOnScreen();
 
+    // Calculation (calculation.cpp).
+    void calculateOnFormulasPage();
+    void solveCurrentFormula();
+    Protocol &currentProtocol();
+
     BaseSession Base;
     // The base name read from the configuration, until the base is open.
     QString pendingBaseName;

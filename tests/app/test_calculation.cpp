@@ -1,0 +1,516 @@
+// Calculation on the formulas tab and the units tab, the variable buttons and
+// the protocol, on a small base of motion formulas in several units.
+#include <gtest/gtest.h>
+
+#include <QPlainTextEdit>
+#include <QToolButton>
+
+#include "app/base_fixture.h"
+#include "main/solver_messages.h"
+
+namespace tessarin::testing {
+namespace {
+
+constexpr std::array<int8_t, 9> kLength = {1, 0, 0, 0, 0, 0, 0, 0, 0};
+constexpr std::array<int8_t, 9> kTime = {0, 0, 1, 0, 0, 0, 0, 0, 0};
+
+// A group with the formula s=v*t (the path in kilometres, the time in hours,
+// the speed in the base unit) and a complex F=m*a, a=v/t whose variables are
+// not described.
+class Calculation : public WindowOnBase {
+  protected:
+    void SetUp() override {
+        WindowOnBase::SetUp();
+        DimensionClass *length = addDimension(kLength);
+        DimensionClass *time = addDimension(kTime);
+        distance = addQuantity("Длина", length);
+        Quantity *duration = addQuantity("Время", time);
+        metre = addMeasure("м", "метр", 1, length);
+        kilometre = addMeasure("км", "километр", 1000, length);
+        Measure *millimetre = addMeasure("мм", "миллиметр", 0.001L, length);
+        Measure *hour = addMeasure("ч", "час", 3600, time);
+        metreTie = addTie(distance, metre);
+        kilometreTie = addTie(distance, kilometre);
+        addTie(distance, millimetre);
+
+        mechanics = addGroup("Механика");
+        path = addFormula("Путь", "s=v*t", mechanics);
+        addVariable("s", "Путь", nullptr, path, kilometreTie);
+        addVariable("t", "Время", nullptr, path, addTie(duration, hour));
+        addVariable("v", "Скорость", nullptr, path);
+        motion = addComplex("Движение", mechanics);
+        addFormula("Сила", "F=m*a", nullptr, motion);
+        addFormula("Ускорение", "a=v/t", nullptr, motion);
+        refill();
+    }
+
+    void showPath() { form->ShowLevel(kKindGroup, mechanics, path, kKindFormula); }
+    void showMotion() { form->ShowLevel(kKindGroup, mechanics, motion, kKindComplex); }
+
+    static int rowOf(const TIDGrid *grid, const QString &name) {
+        const int row = grid->FindRow(kVariableNameColumn, name);
+        EXPECT_GE(row, 0) << "no row " << name.toStdString();
+        return row;
+    }
+    void setValue(const QString &name, const QString &value) {
+        form->VarsIDGrid->setCellText(kVariableValueColumn, rowOf(form->VarsIDGrid, name), value);
+    }
+    QString result(const QString &name) const {
+        return form->ResultIDGrid->CellText(kVariableValueColumn, rowOf(form->ResultIDGrid, name));
+    }
+    void makeResult(const QString &name) {
+        form->VarsIDGrid->setCurrentRow(rowOf(form->VarsIDGrid, name));
+        form->ToResultSpeedButtonClick();
+    }
+    void makeSource(const QString &name) {
+        form->ResultIDGrid->setCurrentRow(rowOf(form->ResultIDGrid, name));
+        form->ToVarsSpeedButtonClick();
+    }
+    void exclude(const QString &name) {
+        form->ResultIDGrid->setCurrentRow(rowOf(form->ResultIDGrid, name));
+        form->ExcludeSpeedButtonClick();
+    }
+    QString shownFormula() const {
+        return form->ObjectsIDGrid->CellText(kObjectFormulaColumn, form->ObjectsIDGrid->CurrentRow());
+    }
+    QStringList sources() const { return column(form->VarsIDGrid, kVariableNameColumn); }
+    QStringList results() const { return column(form->ResultIDGrid, kVariableNameColumn); }
+    // The solution of the motion complex for F alone, from m, t and v.
+    void solveMotionForForce() {
+        showMotion();
+        exclude("a");
+        setValue("m", "2");
+        setValue("v", "10");
+        setValue("t", "5");
+        form->CalcActionExecute();
+    }
+
+    Quantity *distance;
+    Measure *metre, *kilometre;
+    Tie *metreTie, *kilometreTie;
+    Group *mechanics;
+    Formula *path;
+    Complex *motion;
+};
+
+TEST_F(Calculation, ValuesGoInBaseUnitsAndResultsComeBackInTheRowsUnit) {
+    showPath();
+    setValue("v", "10");
+    setValue("t", "2");
+    form->CalcActionExecute();
+    EXPECT_TRUE(platform.messages.empty());
+    // 10 m/s for 2 h is 72000 m, shown in km.
+    EXPECT_EQ(result("s"), "72");
+    ASSERT_NE(form->LastProtocol, nullptr);
+    // The hour's coefficient reaches the engine with the typed value; the
+    // speed in the base unit goes as typed.
+    EXPECT_TRUE(form->LastProtocol->Substitution.contains("3600*2"))
+        << form->LastProtocol->Substitution.toStdString();
+    EXPECT_FALSE(form->LastProtocol->Substitution.contains("*10"));
+    EXPECT_EQ(form->LastProtocol->InitialData, "Время  t = 2  ч\r\nСкорость  v = 10");
+    EXPECT_EQ(form->LastProtocol->Answer, "Путь  s = 72 км");
+}
+
+TEST_F(Calculation, AnEmptyValueLeavesASymbolScaledIntoTheResultsUnit) {
+    showPath();
+    setValue("t", "2");
+    form->CalcActionExecute();
+    EXPECT_TRUE(platform.messages.empty());
+    // v m/s for 2 h is v*7200 m, a thousandth of that in km.
+    EXPECT_EQ(result("s"), "0.001*(v*7200)");
+    // The empty value is a symbol in the protocol too, not a number.
+    EXPECT_EQ(form->LastProtocol->InitialData, "Время  t = 2  ч\r\nСкорость  v");
+}
+
+TEST_F(Calculation, SolvingForAnotherVariableShowsTheSolvedFormulaAndItsDerivation) {
+    showPath();
+    makeSource("s");
+    EXPECT_TRUE(results().isEmpty());
+    makeResult("v");
+    EXPECT_TRUE(platform.messages.empty());
+    EXPECT_TRUE(form->Transposed);
+    EXPECT_EQ(results(), QStringList({"v"}));
+    EXPECT_EQ(sources(), QStringList({"s", "t"}));
+    const QString solved = shownFormula();
+    EXPECT_EQ(solved, "v=s/t");
+
+    setValue("s", "72");
+    setValue("t", "2");
+    form->CalcActionExecute();
+    EXPECT_EQ(result("v"), "10");
+    EXPECT_EQ(form->LastProtocol->Substitution, "v=1000*72/(3600*2)");
+    EXPECT_EQ(form->LastProtocol->Formulas, "Путь  s=v*t");
+    EXPECT_EQ(form->LastProtocol->Derivation, solved);
+    const QStringList lines = protocolLines(*form->LastProtocol);
+    const qsizetype heading = lines.indexOf("Вывод формул:");
+    ASSERT_GE(heading, 0);
+    EXPECT_EQ(lines[heading + 1], solved);
+}
+
+TEST_F(Calculation, AFailedSolutionPutsTheVariableBack) {
+    Formula *square = addFormula("Квадрат", "y=x*x+z", mechanics);
+    form->ShowLevel(kKindGroup, mechanics, square, kKindFormula);
+    makeSource("y");
+    makeResult("x");
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.messages[0].kind, MessageKind::Error);
+    EXPECT_EQ(platform.messages[0].text, "Переменная встречается больше одного раза в выражении");
+    EXPECT_TRUE(results().isEmpty());
+    EXPECT_EQ(sources(), QStringList({"x", "y", "z"}));
+    EXPECT_EQ(shownFormula(), "y=x*x+z");
+    EXPECT_FALSE(form->CalcAction->isEnabled());
+
+    // Another variable can still be made the result, solved from the stored form.
+    makeResult("z");
+    EXPECT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(results(), QStringList({"z"}));
+    EXPECT_EQ(shownFormula(), "z=y-(x*x)");
+}
+
+TEST_F(Calculation, AComplexWithAChangedSplitIsSolvedForTheWantedVariables) {
+    showMotion();
+    EXPECT_EQ(results(), QStringList({"F", "a"}));
+    solveMotionForForce();
+    EXPECT_TRUE(platform.messages.empty());
+    EXPECT_TRUE(form->SplitChanged);
+    EXPECT_EQ(results(), QStringList({"F"}));
+    EXPECT_EQ(result("F"), "4");
+    EXPECT_EQ(form->LastProtocol->Derivation, "F=m*a  -> a=v/t  => F=m*v/t");
+    EXPECT_EQ(form->LastProtocol->Substitution, "F=2*10/5");
+
+    // The split stays changed: the next calculation solves again.
+    setValue("v", "20");
+    form->CalcActionExecute();
+    EXPECT_EQ(result("F"), "8");
+}
+
+TEST_F(Calculation, AComplexsFailedSolutionRebuildsItsLists) {
+    showMotion();
+    makeSource("a");
+    EXPECT_TRUE(form->SplitChanged);
+    EXPECT_EQ(sources(), QStringList({"a", "m", "t", "v"}));
+    setValue("m", "2");
+    form->CalcActionExecute();
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.messages[0].text, "Все переменные одной из формул являются исходными");
+    EXPECT_FALSE(form->SplitChanged);
+    EXPECT_EQ(sources(), QStringList({"m", "t", "v"}));
+    EXPECT_EQ(results(), QStringList({"F", "a"}));
+    EXPECT_EQ(column(form->VarsIDGrid, kVariableValueColumn), QStringList({"", "", ""}));
+    EXPECT_EQ(form->currentObject(), motion);
+    EXPECT_NE(form->CurrentCollection, nullptr);
+}
+
+// A value the engine cannot read stops the calculation at its row: the
+// message of its code, no result changed, no protocol window.
+TEST_F(Calculation, AMalformedValueStopsTheCalculationWithTheEnginesMessage) {
+    form->ReportMode = 3;
+    showPath();
+    setValue("v", "10");
+    setValue("t", "2");
+    platform.dialogDrivers.push_back([](QDialog &) { return QDialog::Accepted; });
+    form->CalcActionExecute();
+    ASSERT_EQ(result("s"), "72");
+
+    setValue("t", "1");
+    setValue("v", "2*(3");
+    form->CalcActionExecute();
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(captionOf(platform.messages[0].kind), "Ошибка");
+    EXPECT_EQ(platform.messages[0].text, "Число правых и левых скобок не совпадает");
+    EXPECT_EQ(result("s"), "72");
+    // The protocol got as far as the row before the failing one.
+    EXPECT_EQ(form->LastProtocol->InitialData, "Время  t = 1  ч");
+    EXPECT_TRUE(form->LastProtocol->Answer.isEmpty());
+    EXPECT_TRUE(form->ReportAction->isEnabled());
+
+    // The same in a complex.
+    platform.dialogDrivers.push_back([](QDialog &) { return QDialog::Accepted; });
+    solveMotionForForce();
+    ASSERT_EQ(result("F"), "4");
+    platform.messages.clear();
+    setValue("t", "5)");
+    form->CalcActionExecute();
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.messages[0].kind, MessageKind::Error);
+    EXPECT_EQ(result("F"), "4");
+}
+
+TEST_F(Calculation, AValueWithoutAWindows1251FormIsRefused) {
+    showPath();
+    setValue("v", "10");
+    setValue("t", "2☃");
+    form->CalcActionExecute();
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.messages[0].text, "Неверный символ в выражении");
+    EXPECT_TRUE(result("s").isEmpty());
+}
+
+TEST_F(Calculation, TheProtocolWindowShowsTheWholeSolution) {
+    form->ReportMode = 3;
+    QStringList shown;
+    const auto readMemo = [&shown](QDialog &dialog) {
+        shown = dialog.findChild<QPlainTextEdit *>("Memo")->toPlainText().split('\n');
+        return QDialog::Accepted;
+    };
+
+    showPath();
+    setValue("v", "10");
+    setValue("t", "2");
+    platform.dialogDrivers.push_back(readMemo);
+    form->CalcActionExecute();
+    EXPECT_EQ(shown, QStringList({"Протокол решения", "", "Исходные данные:", "Время  t = 2  ч",
+                                  "Скорость  v = 10", "", "Найти:", "Путь  s в км", "",
+                                  "Расчётные формулы:", "Путь  s=v*t", "", "Подстановка значений:",
+                                  form->LastProtocol->Substitution, "", "Ответ:", "Путь  s = 72 км"}));
+    EXPECT_EQ(form->LastProtocol->Substitution, "s=10*3600*2");
+
+    platform.dialogDrivers.push_back(readMemo);
+    solveMotionForForce();
+    EXPECT_EQ(shown, QStringList({"Протокол решения",
+                                  "",
+                                  "Исходные данные:",
+                                  "m = 2",
+                                  "t = 5",
+                                  "v = 10",
+                                  "",
+                                  "Найти:",
+                                  "F",
+                                  "",
+                                  "Расчётные формулы:",
+                                  "Сила  F=m*a",
+                                  "Ускорение  a=v/t",
+                                  "",
+                                  "Вывод формул:",
+                                  "F=m*a  -> a=v/t  => F=m*v/t",
+                                  "",
+                                  "Подстановка значений:",
+                                  "F=2*10/5",
+                                  "",
+                                  "Ответ:",
+                                  "F = 4"}));
+
+    // "&Протокол" shows the last protocol again.
+    shown.clear();
+    platform.dialogDrivers.push_back(readMemo);
+    form->ReportActionExecute();
+    EXPECT_EQ(shown.last(), "F = 4");
+}
+
+struct ReportModeCase {
+    uint8_t mode;
+    bool afterStoredFormula, afterSolvedFormula, afterComplex;
+};
+
+class ReportModes : public Calculation, public ::testing::WithParamInterface<ReportModeCase> {};
+
+// Which calculations open the protocol window by themselves.
+TEST_P(ReportModes, OpenTheProtocolWindowAfterTheirCalculations) {
+    const ReportModeCase c = GetParam();
+    form->ReportMode = c.mode;
+    QStringList opened;
+    for (int i = 0; i < 3; ++i)
+        platform.dialogDrivers.push_back([&opened](QDialog &dialog) {
+            opened << dialog.windowTitle();
+            return QDialog::Accepted;
+        });
+    const auto openedNow = [&opened] {
+        const bool any = !opened.isEmpty();
+        opened.clear();
+        return any;
+    };
+
+    showPath();
+    setValue("v", "10");
+    setValue("t", "2");
+    form->CalcActionExecute();
+    EXPECT_EQ(openedNow(), c.afterStoredFormula);
+
+    makeSource("s");
+    makeResult("v");
+    setValue("s", "72");
+    setValue("t", "2");
+    form->CalcActionExecute();
+    EXPECT_EQ(openedNow(), c.afterSolvedFormula);
+
+    showMotion();
+    form->CalcActionExecute();
+    EXPECT_EQ(openedNow(), c.afterComplex);
+    EXPECT_TRUE(platform.messages.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ReportModes,
+                         ::testing::Values(ReportModeCase{0, false, false, false},
+                                           ReportModeCase{1, false, false, true},
+                                           ReportModeCase{2, false, true, true},
+                                           ReportModeCase{3, true, true, true}));
+
+// ---------------------------------------------------------------- units tab
+
+class UnitsTab : public Calculation {
+  protected:
+    void SetUp() override {
+        Calculation::SetUp();
+        form->MeasureActionExecute();
+        form->QuantityIDComboBox->setSelectedID(distance);
+        form->QuantityIDComboBoxChange();
+    }
+    int rowOfUnit(const QString &mark) const {
+        return form->MeasuresIDGrid->FindRow(kMeasureMarkColumn, mark);
+    }
+    void typeIn(const QString &mark, const QString &value) {
+        form->MeasuresIDGrid->setCurrentRow(rowOfUnit(mark));
+        form->MeasuresIDGrid->setCellText(kMeasureValueColumn, rowOfUnit(mark), value);
+    }
+    QString valueIn(const QString &mark) const {
+        return form->MeasuresIDGrid->CellText(kMeasureValueColumn, rowOfUnit(mark));
+    }
+};
+
+TEST_F(UnitsTab, AValueIsCarriedIntoEveryOtherUnit) {
+    EXPECT_TRUE(form->CalcAction->isEnabled());
+    typeIn("км", "1");
+    form->CalcActionExecute();
+    EXPECT_EQ(valueIn("мм"), "1000000");
+    EXPECT_EQ(valueIn("м"), "1000");
+    EXPECT_EQ(valueIn("км"), "1");
+    // The units tab keeps no protocol.
+    EXPECT_EQ(form->LastProtocol, nullptr);
+}
+
+class UnitsTabRefusing : public UnitsTab, public ::testing::WithParamInterface<const char *> {};
+
+TEST_P(UnitsTabRefusing, ConvertsNothing) {
+    typeIn("км", GetParam());
+    form->CalcActionExecute();
+    EXPECT_EQ(valueIn("мм"), "0");
+    EXPECT_EQ(valueIn("м"), "0");
+    EXPECT_EQ(valueIn("км"), GetParam());
+    EXPECT_TRUE(platform.messages.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, UnitsTabRefusing, ::testing::Values("0", "-1", "abc", ""));
+
+// ---------------------------------------------------------------- unit of a variable
+
+struct UnitChangeCase {
+    const char *value;
+    bool accepted;
+    const char *shownValue;
+    const char *shownUnit;
+};
+
+class VariableUnitChange : public Calculation, public ::testing::WithParamInterface<UnitChangeCase> {};
+
+TEST_P(VariableUnitChange, CarriesTheShownValueIntoTheNewUnit) {
+    const UnitChangeCase c = GetParam();
+    Formula *scale = addFormula("Масштаб", "y=2*x", mechanics);
+    Variable *x = addVariable("x", "Отрезок", nullptr, scale, metreTie);
+    form->ShowLevel(kKindGroup, mechanics, scale, kKindFormula);
+    const int row = rowOf(form->VarsIDGrid, "x");
+    form->VarsIDGrid->setCurrentRow(row);
+    form->VarsIDGrid->setCellText(kVariableValueColumn, row, c.value);
+    Variable *edited = nullptr;
+    int mode = 0;
+    form->EditVariable = [&](Variable *variable, int m) {
+        edited = variable;
+        mode = m;
+        if (c.accepted) variable->Tie = kilometreTie;
+        return c.accepted;
+    };
+    form->ChangeVariableUnit(form->VarsIDGrid);
+    EXPECT_EQ(edited, x);
+    EXPECT_EQ(mode, 3);
+    EXPECT_EQ(form->VarsIDGrid->CellText(kVariableValueColumn, row), c.shownValue);
+    EXPECT_EQ(form->VarsIDGrid->CellText(kVariableUnitColumn, row), c.shownUnit);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, VariableUnitChange,
+                         ::testing::Values(UnitChangeCase{"5", true, "0.005", "км"},
+                                           UnitChangeCase{"", true, "0.001*(x)", "км"},
+                                           UnitChangeCase{"2+y", true, "0.001*(2+y)", "км"},
+                                           UnitChangeCase{"5", false, "5", "м"}));
+
+TEST_F(Calculation, ChangingTheUnitOfARowWithoutAVariableAsksNothing) {
+    showMotion();
+    form->VarsIDGrid->setCurrentRow(0);
+    form->VarsIDGrid->setCellText(kVariableValueColumn, 0, "5");
+    form->EditVariable = [](Variable *, int) {
+        ADD_FAILURE() << "the dialog opened for a row without a variable";
+        return true;
+    };
+    form->ChangeVariableUnit(form->VarsIDGrid);
+    EXPECT_EQ(form->VarsIDGrid->CellText(kVariableValueColumn, 0), "5");
+}
+
+// ---------------------------------------------------------------- variable buttons
+
+TEST_F(Calculation, AFormulaCalculatesOnlyWithItsOneResult) {
+    showPath();
+    form->RefreshCommands();
+    EXPECT_TRUE(form->CalcAction->isEnabled());
+    EXPECT_FALSE(form->ExcludeSpeedButton->isEnabled());
+    makeSource("s");
+    EXPECT_FALSE(form->CalcAction->isEnabled());
+    EXPECT_FALSE(form->ToVarsSpeedButton->isEnabled());
+    // The excluding button belongs to complexes; a formula ignores it.
+    form->ExcludeSpeedButtonClick();
+    EXPECT_EQ(sources(), QStringList({"s", "t", "v"}));
+    // Without a result there is nothing to calculate and no protocol is begun.
+    form->CalcActionExecute();
+    EXPECT_EQ(form->LastProtocol, nullptr);
+    form->VarsIDGrid->setCurrentRow(rowOf(form->VarsIDGrid, "t"));
+    form->RefreshCommands();
+    EXPECT_TRUE(form->ToResultSpeedButton->isEnabled());
+    makeResult("t");
+    EXPECT_TRUE(form->CalcAction->isEnabled());
+    EXPECT_FALSE(form->ToResultSpeedButton->isEnabled());
+}
+
+TEST_F(Calculation, TheButtonsMoveAComplexsVariablesBetweenTheLists) {
+    showMotion();
+    EXPECT_FALSE(form->SplitChanged);
+    makeResult("t");
+    EXPECT_TRUE(form->SplitChanged);
+    EXPECT_EQ(sources(), QStringList({"m", "v"}));
+    EXPECT_EQ(results(), QStringList({"F", "a", "t"}));
+    makeSource("F");
+    EXPECT_EQ(sources(), QStringList({"F", "m", "v"}));
+    EXPECT_EQ(results(), QStringList({"a", "t"}));
+    exclude("a");
+    EXPECT_EQ(sources(), QStringList({"F", "m", "v"}));
+    EXPECT_EQ(results(), QStringList({"t"}));
+    // Excluding the last result leaves nothing to find.
+    exclude("t");
+    EXPECT_FALSE(form->CalcAction->isEnabled());
+    EXPECT_FALSE(form->ExcludeSpeedButton->isEnabled());
+    // Clicking the complex again restores its own split.
+    form->ObjectsIDGridClick();
+    EXPECT_FALSE(form->SplitChanged);
+    EXPECT_EQ(results(), QStringList({"F", "a"}));
+}
+
+TEST_F(Calculation, AComplexSolvedTheOtherWayRound) {
+    showMotion();
+    makeSource("F");
+    exclude("a");
+    makeResult("m");
+    setValue("F", "4");
+    setValue("v", "10");
+    setValue("t", "5");
+    form->CalcActionExecute();
+    EXPECT_TRUE(platform.messages.empty());
+    EXPECT_EQ(result("m"), "2");
+}
+
+TEST(SolverMessages, CodesReadAsTheirTexts) {
+    EXPECT_EQ(SolverMessage(1), "Пустое выражение");
+    EXPECT_EQ(SolverMessage(29), "Деление на ноль");
+    EXPECT_EQ(SolverMessage(46), "Все переменные одной из формул являются исходными");
+    // A code the table does not know still says what it is.
+    EXPECT_TRUE(SolverMessage(47).contains("47"));
+    EXPECT_TRUE(SolverMessage(0).contains("0"));
+}
+
+}  // namespace
+}  // namespace tessarin::testing
