@@ -478,6 +478,13 @@ class PendingObjects {
 
     std::vector<void *> &list(ObjectKind kind) { return lists_[kind - 1]; }
 
+    // Gives up a record made for the import, which the base will not take.
+    void drop(ObjectKind kind, void *object) {
+        auto &list = lists_[kind - 1];
+        list.erase(std::find(list.begin(), list.end(), object));
+        DisposeObject(&object);
+    }
+
     // Hands everything to the base, kind by kind in list order; on a refusal
     // takes back what was added, so the base is as it was.
     void add_all_to_base() {
@@ -522,7 +529,8 @@ struct Where {
 
 class Importer {
   public:
-    Importer(std::span<const Document> documents, Origins *origins) : origins_(origins) {
+    Importer(std::span<const Document> documents, Origins *origins, ImportMode mode)
+        : origins_(origins), mode_(mode) {
         for (const Document &document : documents) parsed_.push_back({&document, parse_document(document)});
     }
 
@@ -533,6 +541,7 @@ class Importer {
         for_each_element(okPicture, [&](const Json &e, const Where &w) { read_picture(e, w); });
         for_each_element(okComplex, [&](const Json &e, const Where &w) { read_complex(e, w); });
         for_each_element(okFormula, [&](const Json &e, const Where &w) { read_formula(e, w); });
+        if (mode_ == ImportMode::Merge) leave_out_unshown_pictures();
         for_each_element(okDimensionClass, [&](const Json &e, const Where &w) { read_dimension(e, w); });
         for_each_element(okQuantity, [&](const Json &e, const Where &w) { read_quantity(e, w); });
         for_each_element(okMeasure, [&](const Json &e, const Where &w) { read_measure(e, w); });
@@ -540,9 +549,13 @@ class Importer {
         for_each_element(okConstant, [&](const Json &e, const Where &w) { read_constant(e, w); });
         for_each_element(okVariable, [&](const Json &e, const Where &w) { read_variable(e, w); });
         check_list_lengths();
+        for (int k = 1; k <= kKindCount; ++k)
+            counts_.added[k - 1] = pending_.list(static_cast<ObjectKind>(k)).size();
         pending_.add_all_to_base();
         if (origins_) *origins_ = std::move(new_origins_);
     }
+
+    const MergeCounts &counts() const { return counts_; }
 
   private:
     struct Parsed {
@@ -553,6 +566,7 @@ class Importer {
     struct Known {
         void *object;
         std::string where;
+        bool in_base = false;
     };
 
     static const Json *find(const Json &object, std::string_view key) {
@@ -589,8 +603,11 @@ class Importer {
             const Json *array = find(parsed.json, array_name(kind));
             if (!array) continue;
             for (size_t i = 0; i < array->size(); ++i) {
+                // A merged element that the base already holds leaves no record behind.
+                const size_t pending = pending_.list(kind).size();
                 read((*array)[i], Where{parsed.document, kind, i, {}});
-                new_origins_[kind - 1].push_back({parsed.document->name, i});
+                if (pending_.list(kind).size() > pending)
+                    new_origins_[kind - 1].push_back({parsed.document->name, i});
             }
         }
     }
@@ -604,9 +621,10 @@ class Importer {
             existing_counts_[k - 1] = objects.size();
             for (size_t i = 0; i < objects.size(); ++i) {
                 if (const auto key = identity_key(kind, objects[i])) {
-                    known_[k - 1].emplace(
-                        *key, Known{objects[i], "the base's " + std::string(array_name(kind)) + "[" +
-                                                    std::to_string(i) + "]"});
+                    known_[k - 1].emplace(*key, Known{objects[i],
+                                                      "the base's " + std::string(array_name(kind)) + "[" +
+                                                          std::to_string(i) + "]",
+                                                      true});
                 }
                 if (kind == okGroup) settled_groups_.insert(static_cast<Group *>(objects[i]));
             }
@@ -623,14 +641,41 @@ class Importer {
         }
     }
 
-    // Registers a new object under its identity key, refusing a clash.
-    void admit(ObjectKind kind, void *object, const Where &where) {
+    // Registers a new object under its identity key, refusing a clash.  A
+    // merge instead gives up the record when the base already holds the
+    // object: the key then stands for the base's object, so every later
+    // reference to it leads there.  True when the record stays to be added.
+    bool admit(ObjectKind kind, void *object, const Where &where) {
         const auto key = identity_key(kind, object);
-        if (!key) return;
+        if (!key) return true;
         const auto [at, fresh] = known_[kind - 1].emplace(*key, Known{object, where.object()});
-        if (!fresh) {
-            where.fail("clashes with " + at->second.where + " (" + std::string(identity_rule(kind)) + ")");
+        if (fresh) return true;
+        if (mode_ == ImportMode::Merge && at->second.in_base) {
+            pending_.drop(kind, object);
+            ++counts_.present[kind - 1];
+            return false;
         }
+        where.fail("clashes with " + at->second.where + " (" + std::string(identity_rule(kind)) + ")");
+    }
+
+    // Pictures have no identity, so a merge cannot tell one it already holds;
+    // it takes only those an added complex or formula shows, and never more
+    // than one record for a picture they share.
+    void leave_out_unshown_pictures() {
+        std::unordered_set<const void *> shown;
+        for (void *c : pending_.list(okComplex)) shown.insert(static_cast<Complex *>(c)->Picture);
+        for (void *f : pending_.list(okFormula)) shown.insert(static_cast<Formula *>(f)->Picture);
+        const std::vector<void *> pictures = pending_.list(okPicture);
+        std::vector<Origin> origins;
+        for (size_t i = 0; i < pictures.size(); ++i) {
+            if (shown.count(pictures[i])) {
+                origins.push_back(new_origins_[okPicture - 1][i]);
+            } else {
+                pending_.drop(okPicture, pictures[i]);
+                ++counts_.unused_pictures;
+            }
+        }
+        new_origins_[okPicture - 1] = std::move(origins);
     }
 
     template <typename Record>
@@ -797,17 +842,22 @@ class Importer {
     // lists; a chain of parents must end at the top level.
     void read_groups() {
         std::vector<std::pair<Group *, Where>> children;
+        std::vector<Where> merged;  // groups the base already holds: their place there stays
         for_each_element(okGroup, [&](const Json &e, const Where &w) {
             expect_object(e, w, {"name", "parent"});
             auto *group = pending_.make<Group>(okGroup);
             read_text(e, "name", group->Name, w);
-            admit(okGroup, group, w);
-            children.emplace_back(group, w);
+            if (admit(okGroup, group, w)) {
+                children.emplace_back(group, w);
+            } else {
+                merged.push_back(w);
+            }
         });
         for (auto &[group, where] : children) {
             const Json &element = element_at(where);
             group->Parent = group_ref(find(element, "parent"), where.at("parent"));
         }
+        for (const Where &where : merged) group_ref(find(element_at(where), "parent"), where.at("parent"));
         for (auto &[group, where] : children) refuse_parent_cycle(group, where);
     }
 
@@ -926,6 +976,8 @@ class Importer {
     }
 
     Origins *origins_;
+    ImportMode mode_;
+    MergeCounts counts_;
     std::vector<Parsed> parsed_;
     PendingObjects pending_;
     std::array<std::unordered_map<std::string, Known>, kKindCount> known_;
@@ -942,7 +994,13 @@ std::string export_base() {
 }
 
 void import_documents(std::span<const Document> documents, Origins *origins) {
-    Importer(documents, origins).run();
+    Importer(documents, origins, ImportMode::Add).run();
+}
+
+MergeCounts merge_documents(std::span<const Document> documents, Origins *origins) {
+    Importer importer(documents, origins, ImportMode::Merge);
+    importer.run();
+    return importer.counts();
 }
 
 }  // namespace textbase

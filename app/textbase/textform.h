@@ -48,4 +48,24 @@ std::string export_base();
 // as it was.  `origins`, when given, receives where each new object came from.
 void import_documents(std::span<const Document> documents, Origins *origins = nullptr);
 
+enum class ImportMode {
+    Add,    // every object is new; one the base already holds is an error
+    Merge,  // one the base already holds is that object
+};
+
+// What a merge did, per kind (index kind - 1).
+struct MergeCounts {
+    std::array<size_t, 10> added{};    // new objects, now in the base
+    std::array<size_t, 10> present{};  // already in the base; references to them lead there
+    size_t unused_pictures = 0;        // pictures no added complex or formula shows, left out
+};
+
+// Reads the documents into the open base as import_documents does, except
+// that an object the base already holds under the identity rules (the same
+// key in the same, already merged, context) is not added again: the base's
+// object is kept as it is, and references to it resolve to it.  Pictures,
+// which have no identity, are added only for the added complexes and
+// formulas that show them.  All or nothing, as import_documents.
+MergeCounts merge_documents(std::span<const Document> documents, Origins *origins = nullptr);
+
 }  // namespace textbase
