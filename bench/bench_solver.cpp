@@ -196,6 +196,26 @@ BENCHMARK(BM_CalculateChain)
     ->ArgNames({"members", "reversed"})
     ->Unit(benchmark::kMillisecond);
 
+// w=u+1, w=u+2, ...: two unknowns shared by every member and no given one
+// to pin them, so no member can ever be solved.  The backward search goes
+// from w to u and back through the members in every order before it can
+// say so.
+void BM_TransposeUnsolvableCycle(benchmark::State &state) {
+    Collection c = CreateCollection();
+    for (int i = 1; i <= state.range(0); ++i)
+        AddToCollection(c, CreateExpression(("w=u+" + std::to_string(i)).c_str()));
+    std::vector<char> buffer(SOLVER_TEXT_BUFFER);
+    for (auto _ : state) {
+        char *out = buffer.data();
+        Collection solved = TransposeCollection(c, "g", "w", &out);
+        benchmark::DoNotOptimize(solved);
+        DestroyCollection(solved);
+    }
+    if (SolverLastResult() != 35) state.SkipWithError("the cycle was solved");
+    DestroyCollection(c);
+}
+BENCHMARK(BM_TransposeUnsolvableCycle)->DenseRange(4, 9)->Arg(16)->Arg(64)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -175,10 +175,11 @@ Fold operator_value(uint8_t index, long double left, long double right) {
 // ---------------------------------------------------------------------------
 // Substitution
 
-void replace_variable(Node *root, std::string_view name, const Node *value) {
-    if (!root || !value) return;
-    // Gather first and replace afterwards, so that a value that mentions the
-    // name itself (x := x+1) is not substituted into again.
+namespace {
+
+// Gathered first and replaced afterwards, so that a value that mentions the
+// name itself (x := x+1) is not substituted into again.
+std::vector<Node *> variable_nodes(Node *root, std::string_view name) {
     std::vector<Node *> found, pending{root};
     while (!pending.empty()) {
         Node *n = pending.back();
@@ -187,7 +188,28 @@ void replace_variable(Node *root, std::string_view name, const Node *value) {
         if (n->Right) pending.push_back(n->Right);
         if (n->Left) pending.push_back(n->Left);
     }
-    for (Node *n : found) become_copy(n, value);
+    return found;
+}
+
+}  // namespace
+
+void replace_variable(Node *root, std::string_view name, const Node *value) {
+    if (!root || !value) return;
+    for (Node *n : variable_nodes(root, name)) become_copy(n, value);
+}
+
+void move_into(Node *root, std::string_view name, Node *value) {
+    std::vector<Node *> found;
+    if (root && value) found = variable_nodes(root, name);
+    if (found.empty()) {
+        free_tree(value);
+        return;
+    }
+    for (size_t i = 0; i + 1 < found.size(); ++i) become_copy(found[i], value);
+    Node *last = found.back();
+    *last = *value;  // the children come along
+    value->Left = value->Right = nullptr;
+    delete value;
 }
 
 void become_copy(Node *variable, const Node *value) {

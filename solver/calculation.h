@@ -28,6 +28,11 @@ Fold operator_value(uint8_t index, long double left, long double right);
 // copy of `value`; the tree `value` itself is left untouched.
 void replace_variable(Node *root, std::string_view name, const Node *value);
 
+// As replace_variable, but `value` is owned and given up: the last
+// occurrence takes it itself rather than a copy (it is freed when there is
+// no occurrence at all).
+void move_into(Node *root, std::string_view name, Node *value);
+
 // Turns one variable node, in place, into its own copy of `value`.
 void become_copy(Node *variable, const Node *value);
 

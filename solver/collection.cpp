@@ -6,6 +6,7 @@
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "calculation.h"
 #include "deep_stack.h"
@@ -28,103 +29,154 @@ bool is_variable(const Node *n, std::string_view name) {
     return n && n->Kind == VariableNode && n->name() == name;
 }
 
-bool contains(const Node *root, std::string_view name) {
-    std::vector<const Node *> pending{root};
-    while (!pending.empty()) {
-        const Node *n = pending.back();
-        pending.pop_back();
-        if (!n) continue;
-        if (is_variable(n, name)) return true;
-        pending.push_back(n->Right);
-        pending.push_back(n->Left);
-    }
-    return false;
-}
-
 bool forms_side(const Node *root, std::string_view name) {
     const auto sides = expression_sides(root);
     return std::any_of(sides.begin(), sides.end(), [&](const Node *side) { return is_variable(side, name); });
-}
-
-// What a solved formula gives its variable: the right side when the left one
-// is the variable, otherwise the left side.
-const Node *value_side(const Node *formula) {
-    if (formula->Kind != RelationNode) return nullptr;
-    return formula->Left && formula->Left->Kind == VariableNode ? formula->Right : formula->Left;
 }
 
 // A derivation text is kept no longer than any caller's buffer can show:
 // chains of formulas would otherwise make it grow quadratically.
 constexpr size_t kLimit = SOLVER_TEXT_BUFFER - 1;
 
-void append_bounded(std::string &text, std::string_view more) {
-    if (text.size() < kLimit) text.append(more.substr(0, kLimit - text.size()));
+// For every name, the members that hold it, in order.
+using Holders = std::unordered_map<std::string, std::vector<size_t>>;
+
+Holders holders_of(const std::vector<Node *> &members) {
+    Holders holders;
+    for (size_t i = 0; i < members.size(); ++i)
+        for (std::string &name : variable_names(members[i])) holders[std::move(name)].push_back(i);
+    return holders;
 }
 
+// Where a solved formula keeps what it gives its variable: the right side
+// when the left one is the variable, otherwise the left side.
+Node **value_slot(Node *formula) {
+    if (formula->Kind != RelationNode) return nullptr;
+    return formula->Left && formula->Left->Kind == VariableNode ? &formula->Right : &formula->Left;
+}
+
+// A derivation text being written at the end of a longer one: its own part
+// begins at `start` and only its first `room` characters can still be shown.
+// Whatever lies past them is never made, so that long chains of formulas do
+// not print and copy, level after level, texts nobody sees.
+class DerivationPart {
+  public:
+    DerivationPart(std::string &text, size_t room) : text_(text), start_(text.size()), room_(room) {}
+
+    void clear() { text_.resize(start_); }
+    void add(std::string_view more) {
+        const size_t used = text_.size() - start_;
+        if (used < room_) text_.append(more.substr(0, room_ - used));
+    }
+    void add(const Node *formula) {
+        if (!full()) add(text_form(formula, room_ - size()));
+    }
+    bool full() const { return size() >= room_; }
+    size_t room_left() const { return room_ - std::min(room_, size()); }
+    std::string_view text() const { return std::string_view(text_).substr(start_); }
+    std::string &whole() { return text_; }
+
+  private:
+    size_t size() const { return text_.size() - start_; }
+
+    std::string &text_;
+    size_t start_, room_;
+};
+
 // The backward search of a system for one wanted variable.
+//
+// What a search for a name finds depends only on the name and on which
+// members its path has used, so a search that found nothing is remembered
+// and not made again: without that, members that share unknowns which
+// nothing determines are tried in every order before the search gives up.
 class Search {
   public:
-    Search(const std::vector<Node *> &members, const std::vector<std::string> &given)
-        : members_(members), used_(members.size(), false), given_(given.begin(), given.end()) {}
+    Search(const std::vector<Node *> &members, const Holders &holders,
+           const std::unordered_set<std::string> &given)
+        : members_(members), holders_(holders), given_(given), used_((members.size() + 7) / 8, '\0') {}
 
     // A formula that expresses `wanted` by given variables (owned by the
     // caller), or null; `derivation` receives the chain that led to it.
-    Node *solve(std::string_view wanted, std::string &derivation) {
+    Node *solve(std::string_view wanted, DerivationPart derivation) {
         derivation.clear();
-        for (size_t i = 0; i < members_.size() && !failed_; ++i) {
-            if (used_[i] || !contains(members_[i], wanted)) continue;
-            if (Node *formula = solve_with(i, wanted, derivation)) return formula;
+        const auto holders = holders_.find(std::string(wanted));
+        if (holders == holders_.end()) return nullptr;
+        std::string state = std::string(wanted) + '\0' + used_;
+        if (found_nothing_.count(state)) return nullptr;
+        for (const size_t i : holders->second) {
+            if (is_used(i)) continue;
+            const Attempt attempt = solve_with(i, wanted, derivation);
+            if (attempt.formula || attempt.stop) return attempt.formula;
         }
+        // Once a transposition has failed the register stays set and every
+        // later search stops at its first formula, whatever it could find.
+        if (result() == 0) found_nothing_.insert(std::move(state));
         return nullptr;
     }
 
-    // A transposition failed somewhere: the whole search is lost.
-    bool failed() const { return failed_; }
-
   private:
-    Node *solve_with(size_t i, std::string_view wanted, std::string &derivation) {
+    struct Attempt {
+        Node *formula = nullptr;  // the member solved for the name, or null
+        bool stop = false;        // the register is set: no further member is tried
+    };
+
+    bool is_used(size_t i) const { return (used_[i / 8] >> (i % 8)) & 1; }
+    void set_used(size_t i, bool used) {
+        const char bit = static_cast<char>(1 << (i % 8));
+        used_[i / 8] = static_cast<char>(used ? used_[i / 8] | bit : used_[i / 8] & ~bit);
+    }
+
+    Attempt solve_with(size_t i, std::string_view wanted, DerivationPart &derivation) {
         const Node *member = members_[i];
         Node *formula = forms_side(member, wanted) ? copy_tree(member) : transpose(member, wanted);
-        derivation = text_form(formula, kLimit);
+        derivation.clear();
+        derivation.add(formula);
+        // A failure here or earlier in the search: the text stays as the
+        // formula's own.
         if (result() != 0) {
-            failed_ = true;
             free_tree(formula);
-            return nullptr;
+            return {nullptr, true};
         }
-        used_[i] = true;
+        set_used(i, true);
         bool expressed = true;
         for (const std::string &unknown : variable_names(formula)) {
             if (unknown == wanted || given_.count(unknown)) continue;
-            std::string part;
-            Node *solved = solve(unknown, part);
-            append_bounded(derivation, "  -> ");
-            append_bounded(derivation, part);
-            const Node *value = solved ? value_side(solved) : nullptr;
-            if (value) replace_variable(formula, unknown, value);
+            derivation.add("  -> ");
+            Node *solved = solve(unknown, DerivationPart(derivation.whole(), derivation.room_left()));
+            // The solved formula is dropped at once: its value side moves
+            // into the last occurrence rather than being copied there.
+            Node **slot = solved ? value_slot(solved) : nullptr;
+            Node *value = slot ? std::exchange(*slot, nullptr) : nullptr;
             free_tree(solved);
             if (!value) {
                 expressed = false;
                 break;
             }
+            move_into(formula, unknown, value);
         }
-        used_[i] = false;
+        set_used(i, false);
         if (!expressed) {
             free_tree(formula);
             derivation.clear();
-            return nullptr;
+            return {};
         }
-        const std::string final_text = text_form(formula, kLimit);
-        if (final_text != derivation) {
-            append_bounded(derivation, "  => ");
-            append_bounded(derivation, final_text);
+        // A text that is shown in full is compared in full; one that is not
+        // shows nothing more whatever follows.
+        if (!derivation.full()) {
+            const std::string final_text = text_form(formula, kLimit);
+            if (final_text != derivation.text()) {
+                derivation.add("  => ");
+                derivation.add(final_text);
+            }
         }
-        return formula;
+        return {formula, false};
     }
 
     const std::vector<Node *> &members_;
-    std::vector<bool> used_;
-    std::unordered_set<std::string> given_;
-    bool failed_ = false;
+    const Holders &holders_;
+    const std::unordered_set<std::string> &given_;
+    std::string used_;                               // one bit per member: on the current path
+    std::unordered_set<std::string> found_nothing_;  // name, NUL, the used members
 };
 
 bool all_given(const Node *member, const std::unordered_set<std::string> &given) {
@@ -171,14 +223,14 @@ SolverCollection *transpose_collection(const SolverCollection &c, const std::vec
             return solved.release();
         }
     }
+    const Holders holders = holders_of(c.members);
     // The search recurses once per member on its path.
     run_deep(c.members.size(), [&] {
-        std::vector<std::string> derivations;
-        for (const std::string &name : wanted) {
-            Search search(c.members, given);
-            std::string text;
-            Node *formula = search.solve(name, text);
-            derivations.push_back(std::move(text));
+        DerivationPart texts(derivation, kLimit);
+        for (size_t w = 0; w < wanted.size(); ++w) {
+            if (w) texts.add(";");
+            Search search(c.members, holders, given_set);
+            Node *formula = search.solve(wanted[w], DerivationPart(derivation, texts.room_left()));
             if (!formula || result() != 0) {
                 free_tree(formula);
                 set_result(kUnsolvable);
@@ -187,10 +239,6 @@ SolverCollection *transpose_collection(const SolverCollection &c, const std::vec
                 break;
             }
             solved->members.push_back(formula);
-        }
-        for (size_t i = 0; i < derivations.size(); ++i) {
-            if (i) append_bounded(derivation, ";");
-            append_bounded(derivation, derivations[i]);
         }
     });
     return solved.release();
