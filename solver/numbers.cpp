@@ -83,6 +83,15 @@ std::string plain_layout(const Scientific &s) {
     return text;
 }
 
+// X rounded to a whole number, every digit written.
+std::string whole_number(long double x) {
+    char buffer[64];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::fixed, 0).ptr;
+    std::string text(buffer, end);
+    if (text == "-0") text = "0";
+    return text;
+}
+
 bool is_exponent_letter(char c) {
     return c == 'E' || c == 'e' || c == '\xC5' || c == '\xE5';
 }
@@ -166,6 +175,9 @@ std::string format_value(long double x) {
     if (std::isinf(x)) return x < 0 ? "-INF" : "INF";
     const Scientific s = scientific(x);
     if (s.exponent < -kPlainExponent || s.exponent > kPlainExponent) return scientific_layout(s);
+    // Sixteen integer digits are one more than the rounded ones: with no
+    // decimals the text is X itself, to the unit.
+    if (s.exponent == kPlainExponent) return whole_number(x);
     return plain_layout(s);
 }
 

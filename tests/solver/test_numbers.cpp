@@ -39,7 +39,10 @@ TEST_F(NumbersTest, ValuesAreWrittenPlainOrInTheScientificLayout) {
         {2.0L / 3, "0.666666666666667"},
         {123456.789L, "123456.789"},
         {999999999999999.5L, "1000000000000000"},  // rounded to 15 digits first
-        {1234567890123456.7L, "1234567890123460"},
+        // Sixteen digits: no decimals, so the value itself to the unit.
+        {1234567890123456.7L, "1234567890123457"},
+        {1234567890123456.0L, "1234567890123456"},
+        {-9865936177026349.0L, "-9865936177026349"},
         {1e16L, " 1.00000000000000E+0016"},
         {1e20L, " 1.00000000000000E+0020"},
         {2.5e-20L, " 2.50000000000000E-0020"},
@@ -106,6 +109,9 @@ TEST_F(NumbersTest, AFailedReadingStaysInTheRegister) {
     StrToVal("12a", &value);
     StrToVal("12", &value);
     EXPECT_EQ(value, 12);
+    EXPECT_EQ(SolverLastResult(), 4);
+    StrToVal("", &value);  // empty: 0, and the register is left as it is
+    EXPECT_EQ(value, 0);
     EXPECT_EQ(SolverLastResult(), 4);
     SolverInit();
     EXPECT_EQ(SolverLastResult(), 0);
