@@ -10,7 +10,6 @@
 int main(int argc, char **argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tessarin"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Тессарин"));
     QApplication::setWindowIcon(tessarin::applicationIcon());
     // Base names without a directory stand for the program's data directory;
     // working there makes the file dialog and the base agree on them.

@@ -15,8 +15,7 @@ TAboutForm::TAboutForm(QWidget *parent) : QDialog(parent) {
 
     auto *icon = new QLabel;
     icon->setPixmap(applicationIcon().pixmap(32, 32));
-    const QString title = QApplication::applicationDisplayName();
-    NameLabel = new QLabel(title.isEmpty() ? QStringLiteral("Тессарин") : title);
+    NameLabel = new QLabel(applicationTitle());
     NameLabel->setObjectName(QStringLiteral("NameLabel"));
     QFont large = NameLabel->font();
     large.setBold(true);

@@ -8,6 +8,13 @@ class QPushButton;
 
 namespace tessarin {
 
+// The application title: the main window's caption and the name in the
+// About box.  Qt's display name is not used for it, since the desktop would
+// append it to every dialog's and message box's caption.
+inline QString applicationTitle() {
+    return QStringLiteral("Тессарин");
+}
+
 class TAboutForm : public QDialog {
     Q_OBJECT
 

@@ -17,6 +17,9 @@ namespace {
 constexpr uint16_t kBaseRead = 0;
 constexpr uint16_t kBaseNotOpened = 1;
 constexpr uint16_t kBaseNotABase = 2;
+// BaseLastResult after BaseDone.
+constexpr uint16_t kBaseWritten = 0;
+constexpr uint16_t kBaseWrittenWithoutSomePictures = 5;
 
 void showError(const QString &text) {
     platform().message(MessageKind::Error, text);
@@ -96,46 +99,81 @@ void BaseSession::close() {
         discard();
         return;
     }
+    writeAndFree();
+}
+
+bool BaseSession::writeAndFree() {
     // A name without directory stands for the data directory, whatever
     // directory has become current meanwhile.
     if (!hasDirectory(baseName_)) ChangeBaseName(toBase(file_).constData());
     BaseDone();
     open_ = false;
-    if (!writtenCompletely(file_)) showError(cannotCreateMessage(file_));
+    // A refused write leaves the previous file whole, so its size alone
+    // does not tell.
+    const uint16_t result = BaseLastResult();
+    const bool written =
+        (result == kBaseWritten || result == kBaseWrittenWithoutSomePictures) && writtenCompletely(file_);
+    if (!written) showError(cannotCreateMessage(file_));
+    return written;
 }
 
-bool BaseSession::connect(const QString &file, const QString &baseName) {
+void BaseSession::reopen() {
+    BaseInit(toBase(file_).constData());
+    if (BaseLastResult() == kBaseNotOpened && !QFileInfo::exists(file_))
+        ChangeBaseName(toBase(file_).constData());
+    open_ = true;
+}
+
+BaseSession::Connection BaseSession::connect(const QString &file, const QString &baseName) {
     if (!isRepresentable(file) || !fitsConfiguration(baseName)) {
         showError(cannotOpenMessage(file));
-        return false;
+        return Connection::Refused;
     }
     if (open_ && writable_ && !canWrite(file_)) {
         showError(cannotCreateMessage(file_));
-        return false;
+        return Connection::Refused;
     }
-    const QString oldName = baseName_;
-    const QString oldFile = file_;
-    const bool oldWritable = writable_;
     close();
     if (start(file, false)) {
         baseName_ = baseName;
         file_ = file;
         writable_ = true;
         open_ = true;
-        return true;
+        return Connection::Connected;
     }
     // Back to the base that was connected: it has just been written, so
     // reading it again gives the same objects.
-    open_ = true;
     discard();
-    BaseInit(toBase(oldFile).constData());
-    if (BaseLastResult() == kBaseNotOpened && !QFileInfo::exists(oldFile))
-        ChangeBaseName(toBase(oldFile).constData());
-    baseName_ = oldName;
-    file_ = oldFile;
-    writable_ = oldWritable;
-    open_ = true;
-    return false;
+    reopen();
+    return Connection::ReadBack;
+}
+
+BaseSession::OtherRead BaseSession::readOther(const QString &file, const std::function<void()> &read) {
+    if (!open_) return {};
+    if (!isRepresentable(file)) {
+        showError(cannotOpenMessage(file));
+        return {};
+    }
+    // An empty stand-in for a bad file is never written, so it could not be
+    // read back.
+    if (!writable_ || !canWrite(file_)) {
+        showError(cannotCreateMessage(file_));
+        return {};
+    }
+    const bool written = writeAndFree();
+    const bool usable = written && start(file, false);
+    if (usable) {
+        try {
+            read();
+        } catch (...) {
+            discard();
+            reopen();
+            throw;
+        }
+    }
+    if (written) discard();
+    reopen();
+    return {usable, true};
 }
 
 }  // namespace tessarin

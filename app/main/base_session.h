@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 namespace tessarin {
 
@@ -21,11 +22,33 @@ class BaseSession {
     void open(const QString &baseName);
     // Writes the base to its file and frees it; a failed write is reported.
     void close();
+    enum class Connection {
+        Connected,  // the base in `file` is open
+        Refused,    // nothing was touched: the current base stays as it was
+        // `file` was not a usable base: the current base, just written, was
+        // read back from its file, so every record pointer held from before
+        // is stale
+        ReadBack,
+    };
     // Replaces the open base by the one in `file`, stored as `baseName`.
-    // False, with the reason shown, when the current base could not be
-    // written first or `file` is not a usable base; the current base then
-    // stays connected and unchanged.
-    bool connect(const QString &file, const QString &baseName);
+    // Unless connected, the reason is shown and the current base stays
+    // connected with the same objects.
+    Connection connect(const QString &file, const QString &baseName);
+    // What readOther did.
+    struct OtherRead {
+        bool read = false;  // `read` ran on the other base
+        // This base was freed and read back: every record pointer held from
+        // before is stale.
+        bool reopened = false;
+    };
+    // Lets `read` see the base in `file` while this one is kept safe: this
+    // base is written to its file and freed, `file` is opened in its place,
+    // `read` runs on it, it is freed without being written, and this base is
+    // read back from its file.  When this base cannot be written first or
+    // `file` is not a usable base, the reason is shown and `read` does not
+    // run.  This base is open again in every case, also when `read` throws
+    // (it was then read back).
+    OtherRead readOther(const QString &file, const std::function<void()> &read);
 
     const QString &baseName() const { return baseName_; }
     bool isOpen() const { return open_; }
@@ -36,6 +59,11 @@ class BaseSession {
     bool start(const QString &file, bool quietWhenMissing);
     // Frees the open base without writing it over its file.
     void discard();
+    // Writes the base to its file and frees it; false, with the reason
+    // shown, when the file was not written.
+    bool writeAndFree();
+    // Reads the base of file_ again after it was freed.
+    void reopen();
 
     QString baseName_;
     QString file_;

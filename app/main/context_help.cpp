@@ -10,22 +10,6 @@
 
 namespace tessarin {
 
-namespace {
-constexpr const char *kHelpContextProperty = "helpContext";
-}
-
-void setHelpContext(QWidget *widget, int context) {
-    widget->setProperty(kHelpContextProperty, context);
-}
-
-int helpContextOf(const QWidget *widget) {
-    for (; widget; widget = widget->parentWidget()) {
-        const int context = widget->property(kHelpContextProperty).toInt();
-        if (context != 0) return context;
-    }
-    return 0;
-}
-
 bool ContextHelp::eventFilter(QObject *watched, QEvent *event) {
     auto *widget = qobject_cast<QWidget *>(watched);
     if (!widget) return false;

@@ -5,13 +5,9 @@
 
 #include <QObject>
 
-class QWidget;
+#include "platform/platform.h"  // setHelpContext, helpContextOf
 
 namespace tessarin {
-
-void setHelpContext(QWidget *widget, int context);
-// The number of `widget` or of its nearest ancestor that has one; 0 for none.
-int helpContextOf(const QWidget *widget);
 
 // Installed once on the application by the main window.
 class ContextHelp : public QObject {

@@ -23,6 +23,7 @@
 
 #include "base.h"
 #include "main/about_form.h"
+#include "main/base_merge.h"
 #include "main/context_help.h"
 #include "main/icons.h"
 #include "main/params_form.h"
@@ -35,6 +36,7 @@ namespace {
 
 constexpr int kMinimumWidth = 1007;
 constexpr int kMinimumHeight = 624;
+constexpr int kLoadBaseDialogHelpContext = 1001;
 
 // Help context numbers of the window's controls.
 enum HelpContext {
@@ -109,8 +111,7 @@ void addCommands(Target *target, const std::vector<const char *> &items, const T
 
 TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("MainForm"));
-    setWindowTitle(QApplication::applicationDisplayName().isEmpty() ? QStringLiteral("Тессарин")
-                                                                    : QApplication::applicationDisplayName());
+    setWindowTitle(applicationTitle());
     setWindowIcon(applicationIcon());
     setWindowFlag(Qt::WindowContextHelpButtonHint);
     setMinimumSize(kMinimumWidth, kMinimumHeight);
@@ -145,6 +146,9 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent) {
 }
 
 TMainForm::~TMainForm() {
+    // The application outlives the window: its focus signal must not reach a
+    // half-destroyed form while the base widgets close their windows.
+    disconnect(qApp, nullptr, this, nullptr);
     FormDestroy();
 }
 
@@ -637,24 +641,37 @@ void TMainForm::ContextActionExecute() {
 void TMainForm::LoadBaseActionExecute() {
     const QString workingDirectory = QDir::currentPath();
     const QString chosen = platform().openFileName(QStringLiteral("Загрузить базу"),
-                                                   QStringLiteral("Базы данных|*.tob"), workingDirectory);
+                                                   QStringLiteral("Базы данных|*.tob"), workingDirectory,
+                                                   kLoadBaseDialogHelpContext);
     if (!chosen.isEmpty()) {
         const QFileInfo file(chosen);
         const QString fullName = QDir::toNativeSeparators(file.absoluteFilePath());
         const QString name = QDir(file.absolutePath()) == QDir(workingDirectory) ? file.fileName() : fullName;
-        if (Base.connect(baseFileOf(name), name)) {
-            ClipboardObject = nullptr;
-            ClipboardKind = 0;
-            FillQuantities(nullptr);
-            FillMeasures(nullptr, nullptr);
-            FillConstants(nullptr);
-            ShowLevel(0, nullptr, nullptr, 0);
-        }
+        // A refused file still has the current base read back.
+        if (Base.connect(baseFileOf(name), name) != BaseSession::Connection::Refused) showNewBase();
     }
     QDir::setCurrent(workingDirectory);
 }
 
-void TMainForm::AddBaseActionExecute() {}
+void TMainForm::AddBaseActionExecute() {
+    const QString workingDirectory = QDir::currentPath();
+    const QString chosen = platform().openFileName(QStringLiteral("Добавить базу"),
+                                                   QStringLiteral("Базы данных|*.tob"), workingDirectory,
+                                                   kLoadBaseDialogHelpContext);
+    // The open base is read back from its file around the merge, so every
+    // record the lists and the clipboard point to is gone, merged or not.
+    if (!chosen.isEmpty() && addBaseFromFile(Base, QFileInfo(chosen).absoluteFilePath())) showNewBase();
+    QDir::setCurrent(workingDirectory);
+}
+
+void TMainForm::showNewBase() {
+    ClipboardObject = nullptr;
+    ClipboardKind = 0;
+    FillQuantities(nullptr);
+    FillMeasures(nullptr, nullptr);
+    FillConstants(nullptr);
+    ShowLevel(0, nullptr, nullptr, 0);
+}
 
 // ---------------------------------------------------------------- view
 

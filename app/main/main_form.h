@@ -211,6 +211,11 @@ class TMainForm : public QMainWindow {
     void fillVariableRows(TIDGrid *grid, const char *names, const std::function<Variable *(const QByteArray &)> &find);
     void showFormula(Formula *formula);
     void showComplex(Complex *complex);
+    // Every formula row shows its stored text again (after a solved form).
+    void restoreFormulaTexts();
+    // Empties the object clipboard and fills every list from the top, for a
+    // base just connected or read back.
+    void showNewBase();
     void destroyParsed();
 
     void centreOnScreen();

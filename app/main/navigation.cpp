@@ -222,6 +222,10 @@ void TMainForm::SelectObject(int kind, void *object) {
     }
     VarsIDGrid->setRowCount(0);
     ResultIDGrid->setRowCount(0);
+    // A solved form shown for a formula belongs to the lists it was solved
+    // with; the calculation parses the shown text, so once the lists are
+    // rebuilt from the stored formula the row must show that formula again.
+    if (Transposed) restoreFormulaTexts();
     Transposed = false;
     SplitChanged = false;
     if (kind == kKindComplex)
@@ -232,6 +236,14 @@ void TMainForm::SelectObject(int kind, void *object) {
         ClearPicture();
     VarsIDGrid->viewport()->update();
     ResultIDGrid->viewport()->update();
+}
+
+void TMainForm::restoreFormulaTexts() {
+    for (int row = 0; row < ObjectsIDGrid->RowCount(); ++row) {
+        if (ObjectsIDGrid->CellImage(kObjectKindColumn, row) != kKindFormula) continue;
+        const auto *formula = static_cast<const Formula *>(ObjectsIDGrid->ID(row));
+        if (formula) ObjectsIDGrid->setCellText(kObjectFormulaColumn, row, fromField(formula->Content));
+    }
 }
 
 void TMainForm::showComplex(Complex *complex) {

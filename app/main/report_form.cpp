@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -35,9 +36,16 @@ QString withTextExtension(const QString &name) {
 // once it is complete, so a failed write leaves an earlier file as it was.
 bool writeTextFile(const QString &name, const QString &text) {
     QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly)) return false;
+    // Text mode writes the system's line ends.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) return false;
     file.write(text.toUtf8());
     return file.commit();
+}
+
+// Where a user keeps documents; their home when the system names none.
+QString documentsFolder() {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
 }  // namespace
@@ -107,10 +115,15 @@ void TReportForm::setLines(const QStringList &lines) {
 }
 
 void TReportForm::SaveSpeedButtonClick() {
-    const QString suggested = QDir::current().filePath(QStringLiteral("Протокол.txt"));
-    const QString chosen = platform().saveFileName(QStringLiteral("Сохранить протокол"), kFilter, suggested);
+    const QString chosen = platform().saveFileName(QStringLiteral("Сохранить протокол"), kFilter,
+                                                   QDir(documentsFolder()).filePath(QStringLiteral("Протокол.txt")));
     if (chosen.isEmpty()) return;
     const QString name = withTextExtension(chosen);
+    // The dialog asked about the name it returned, not about this one.
+    if (name != chosen && QFileInfo::exists(name) &&
+        !platform().confirm(MessageKind::Hint, QStringLiteral("Файл \"%1\" уже существует. Заменить его?")
+                                                   .arg(QDir::toNativeSeparators(name))))
+        return;
     if (!writeTextFile(name, Memo->toPlainText() + QLatin1Char('\n')))
         platform().message(
             MessageKind::Error,

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QVBoxLayout>
+#include <QWidget>
 
 #include "platform/desktop.h"
 
@@ -47,6 +49,12 @@ QString qtFileFilter(const QString &filter) {
 }
 
 namespace {
+
+// "Текстовые файлы|*.txt" gives "txt".
+QString defaultSuffix(const QString &filter) {
+    const QString pattern = filter.section(u'|', 1, 1).section(u';', 0, 0);
+    return pattern.startsWith(QStringLiteral("*.")) ? pattern.mid(2) : QString();
+}
 
 const QString helpRoot = QStringLiteral("qrc:/help/");
 
@@ -138,11 +146,33 @@ class DesktopPlatform : public Platform {
         return box.exec() == QMessageBox::Yes;
     }
     int runModal(QDialog &dialog) override { return dialog.exec(); }
-    QString openFileName(const QString &caption, const QString &filter, const QString &directory) override {
-        return QFileDialog::getOpenFileName(nullptr, caption, directory, qtFileFilter(filter));
+    QString openFileName(const QString &caption, const QString &filter, const QString &directory,
+                         int helpContext) override {
+        QFileDialog dialog(nullptr, caption, directory, qtFileFilter(filter));
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        if (helpContext != 0) {
+            // Only Qt's own dialog takes another button.
+            dialog.setOption(QFileDialog::DontUseNativeDialog);
+            setHelpContext(&dialog, helpContext);
+            if (auto *buttons = dialog.findChild<QDialogButtonBox *>()) {
+                QPushButton *help = buttons->addButton(QStringLiteral("&Справка"), QDialogButtonBox::HelpRole);
+                QObject::connect(help, &QPushButton::clicked, &dialog,
+                                 [this, helpContext] { this->helpContext(helpContext); });
+            }
+        }
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+        return dialog.selectedFiles().constFirst();
     }
     QString saveFileName(const QString &caption, const QString &filter, const QString &suggested) override {
-        return QFileDialog::getSaveFileName(nullptr, caption, suggested, qtFileFilter(filter));
+        QFileDialog dialog(nullptr, caption);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setNameFilter(qtFileFilter(filter));
+        // The dialog adds the filter's extension itself, so the overwrite it
+        // asks about is the file that will be written.
+        dialog.setDefaultSuffix(defaultSuffix(filter));
+        dialog.selectFile(suggested);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+        return dialog.selectedFiles().constFirst();
     }
     QString clipboardText() override { return QGuiApplication::clipboard()->text(); }
     void setClipboardText(const QString &text) override { QGuiApplication::clipboard()->setText(text); }
@@ -185,6 +215,22 @@ QUrl helpPageOfContext(int context) {
     const QString place = found.value().section(u'#', 1);
     if (!place.isEmpty() && page != helpContentsPage()) page.setFragment(place);
     return page;
+}
+
+namespace {
+constexpr const char *kHelpContextProperty = "helpContext";
+}
+
+void setHelpContext(QWidget *widget, int context) {
+    widget->setProperty(kHelpContextProperty, context);
+}
+
+int helpContextOf(const QWidget *widget) {
+    for (; widget; widget = widget->parentWidget()) {
+        const int context = widget->property(kHelpContextProperty).toInt();
+        if (context != 0) return context;
+    }
+    return 0;
 }
 
 Platform &platform() {

@@ -8,6 +8,7 @@
 #include <QString>
 
 class QDialog;
+class QWidget;
 
 namespace tessarin {
 
@@ -31,8 +32,10 @@ public:
     // Runs a modal dialog and returns its result (QDialog::Accepted or Rejected).
     virtual int runModal(QDialog &dialog) = 0;
     // File dialogs; an empty result means the user cancelled.  `filter` is in
-    // the program's "Description|*.ext" form.
-    virtual QString openFileName(const QString &caption, const QString &filter, const QString &directory) = 0;
+    // the program's "Description|*.ext" form.  A dialog with a help context
+    // has a help button that opens that context's page, as F1 does.
+    virtual QString openFileName(const QString &caption, const QString &filter, const QString &directory,
+                                 int helpContext) = 0;
     virtual QString saveFileName(const QString &caption, const QString &filter, const QString &suggested) = 0;
     // The system clipboard's plain text.
     virtual QString clipboardText() = 0;
@@ -43,6 +46,12 @@ public:
     virtual void helpTopic(const QString &topic) = 0;
     virtual void helpContext(int context) = 0;
 };
+
+// Help context numbers on widgets: F1 on a control, or a click on it in
+// what's-this mode, opens the page of the nearest control with a number.
+void setHelpContext(QWidget *widget, int context);
+// The number of `widget` or of its nearest ancestor that has one; 0 for none.
+int helpContextOf(const QWidget *widget);
 
 // The platform in force: the desktop one unless a test installed its own.
 Platform &platform();

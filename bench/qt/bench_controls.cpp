@@ -25,11 +25,12 @@ constexpr int kRealColumn = 0;
 constexpr int kStringColumn = 1;
 constexpr int kOrderColumn = 2;  // the row's place before any sort
 
-// Russian words of two to five syllables, capitals among them, so that the
-// byte-wise comparison meets the whole Windows-1251 Cyrillic range.
-class WordMaker {
+// Random values for the cells, the same on every run.  Words are Russian,
+// of two to five syllables, with capitals and "ё" among them, whose
+// Windows-1251 byte order is not the alphabet's.
+class RandomTexts {
   public:
-    QString operator()() {
+    QString word() {
         static const char16_t *const syllables[] = {u"ка",  u"ро",  u"ми", u"ст", u"ель", u"ов", u"на",
                                                     u"при", u"тор", u"щи", u"ю",  u"ёж",  u"ья", u"Же",
                                                     u"Ба",  u"ЭЛ",  u"фу", u"зы", u"це",  u"ш"};
@@ -65,10 +66,10 @@ std::unique_ptr<TSpecialGrid> randomGrid() {
     grid->Cols().Add(QStringLiteral("Слово"), ckString);
     grid->Cols().Add(QStringLiteral("Номер"), ckInteger);
     grid->setRowCount(kRows);
-    WordMaker make;
+    RandomTexts random;
     for (int row = 0; row < kRows; ++row) {
-        grid->setCellText(kRealColumn, row, writeNumber(make.real()));
-        grid->setCellText(kStringColumn, row, make());
+        grid->setCellText(kRealColumn, row, writeNumber(random.real()));
+        grid->setCellText(kStringColumn, row, random.word());
         grid->setCellText(kOrderColumn, row, QString::number(row));
     }
     show(*grid);
@@ -122,11 +123,11 @@ BENCHMARK_CAPTURE(BM_SortReversedRows, string, kStringColumn)->Unit(benchmark::k
 // Units as a base query delivers them, in no particular order of names.
 std::vector<Measure> randomMeasures() {
     std::vector<Measure> measures(kRows);
-    WordMaker make;
+    RandomTexts random;
     for (int i = 0; i < kRows; ++i) {
-        toField(make(), measures[i].Name, sizeof measures[i].Name);
+        toField(random.word(), measures[i].Name, sizeof measures[i].Name);
         toField(QStringLiteral("е%1").arg(i), measures[i].Mark, sizeof measures[i].Mark);
-        measures[i].Coefficient = make.real();
+        measures[i].Coefficient = random.real();
     }
     return measures;
 }

@@ -287,29 +287,12 @@ std::unique_ptr<TMainForm> startProgram() {
     return form;
 }
 
-// The objects list is a plain table until it becomes an object-bound grid;
-// these read and move it either way.
-template <class Grid>
-int rowsOf(const Grid *grid) {
-    if constexpr (requires { grid->RowCount(); })
-        return grid->RowCount();
-    else
-        return grid->rowCount();
-}
-template <class Grid>
-void makeCurrent(Grid *grid, int row) {
-    if constexpr (requires { grid->setCurrentRow(row); })
-        grid->setCurrentRow(row);
-    else
-        grid->setCurrentCell(row, 0);
-}
-
-// False, with the run marked skipped, when the directory is not ready or the
-// program said something: a figure over a base that failed to open means nothing.
 void skip(benchmark::State &state, const QString &why) {
     state.SkipWithError(why.toStdString().c_str());  // copied by the library
 }
 
+// False, with the run marked skipped, when the directory is not ready or the
+// program said something: a figure over a base that failed to open means nothing.
 bool ready(benchmark::State &state) {
     ProgramDirectory &program = programDirectory();
     if (!program.error().isEmpty()) {
@@ -321,6 +304,7 @@ bool ready(benchmark::State &state) {
     return true;
 }
 
+// The second half of that check, once the run is over.
 bool quiet(benchmark::State &state) {
     if (silentPlatform().shown.isEmpty()) return true;
     skip(state, "the program said: " + silentPlatform().shown.join(" | "));
@@ -390,7 +374,7 @@ void BM_ShowLevelOfLargeGroup(benchmark::State &state) {
         form->ShowLevel(1, group, nullptr, 0);
         QApplication::processEvents();
     }
-    state.counters["rows"] = rowsOf(form->ObjectsIDGrid);
+    state.counters["rows"] = form->ObjectsIDGrid->RowCount();
     quiet(state);
 }
 BENCHMARK(BM_ShowLevelOfLargeGroup)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -407,16 +391,16 @@ void BM_ClickFormulaRow(benchmark::State &state) {
     }
     form->ShowLevel(1, group, nullptr, 0);
     QApplication::processEvents();
-    const int rows = rowsOf(form->ObjectsIDGrid);
+    const int rows = form->ObjectsIDGrid->RowCount();
     int row = 0;
     for (auto _ : state) {
-        if (rows > 0) makeCurrent(form->ObjectsIDGrid, row);
+        if (rows > 0) form->ObjectsIDGrid->setCurrentRow(row);
         form->ObjectsIDGridClick();
         QApplication::processEvents();
         row = rows > 0 ? (row + 7919) % rows : 0;
     }
     state.counters["rows"] = rows;
-    state.counters["source_rows"] = rowsOf(form->VarsIDGrid);
+    state.counters["source_rows"] = form->VarsIDGrid->RowCount();
     quiet(state);
 }
 BENCHMARK(BM_ClickFormulaRow)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -28,7 +28,7 @@ class SilentPlatform : public Platform {
         shown << "dialog: " + dialog.windowTitle();
         return QDialog::Rejected;
     }
-    QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
+    QString openFileName(const QString &, const QString &, const QString &, int) override { return {}; }
     QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
     QString clipboardText() override { return clipboard_; }
     void setClipboardText(const QString &text) override { clipboard_ = text; }

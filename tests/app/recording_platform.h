@@ -28,6 +28,11 @@ public:
     std::vector<Shown> confirmations;
     QStringList helpShown;  // "contents", "topic:<name>", "context:<number>"
     QString clipboard;
+    struct FileDialog {
+        QString caption, filter, place;  // place: the directory or suggested name
+        int helpContext;
+    };
+    std::vector<FileDialog> fileDialogs;
 
     // Answers, consumed in order.
     std::deque<bool> confirmAnswers;
@@ -56,8 +61,15 @@ public:
         dialogDrivers.pop_front();
         return driver(dialog);
     }
-    QString openFileName(const QString &, const QString &, const QString &) override { return nextFile(); }
-    QString saveFileName(const QString &, const QString &, const QString &) override { return nextFile(); }
+    QString openFileName(const QString &caption, const QString &filter, const QString &directory,
+                         int helpContext) override {
+        fileDialogs.push_back({caption, filter, directory, helpContext});
+        return nextFile();
+    }
+    QString saveFileName(const QString &caption, const QString &filter, const QString &suggested) override {
+        fileDialogs.push_back({caption, filter, suggested, 0});
+        return nextFile();
+    }
     QString clipboardText() override { return clipboard; }
     void setClipboardText(const QString &text) override { clipboard = text; }
     void helpContents() override { helpShown << "contents"; }

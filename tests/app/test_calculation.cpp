@@ -111,6 +111,26 @@ TEST_F(Calculation, ValuesGoInBaseUnitsAndResultsComeBackInTheRowsUnit) {
     EXPECT_EQ(form->LastProtocol->Answer, "Путь  s = 72 км");
 }
 
+// A second click rebuilds the lists from the stored formula; the row then
+// shows that formula again, and the calculation parses what the row shows.
+TEST_F(Calculation, ASecondClickOnASolvedFormulaCalculatesItsStoredForm) {
+    showPath();
+    makeSource("s");
+    makeResult("v");
+    ASSERT_EQ(shownFormula(), "v=s/t");
+    form->ObjectsIDGridClick();
+    EXPECT_FALSE(form->Transposed);
+    EXPECT_EQ(shownFormula(), "s=v*t");
+    EXPECT_EQ(sources(), QStringList({"t", "v"}));
+    EXPECT_EQ(results(), QStringList({"s"}));
+    setValue("v", "10");
+    setValue("t", "2");
+    form->CalcActionExecute();
+    EXPECT_TRUE(platform.messages.empty());
+    EXPECT_EQ(result("s"), "72");
+    EXPECT_TRUE(form->LastProtocol->Derivation.isEmpty());
+}
+
 TEST_F(Calculation, AnEmptyValueLeavesASymbolScaledIntoTheResultsUnit) {
     showPath();
     setValue("t", "2");
@@ -236,6 +256,43 @@ TEST_F(Calculation, AMalformedValueStopsTheCalculationWithTheEnginesMessage) {
     EXPECT_EQ(result("F"), "4");
 }
 
+// A failure of the evaluation itself, for a formula and for a complex.
+TEST_F(Calculation, ADivisionByZeroStopsTheCalculation) {
+    Formula *ratio = addFormula("Отношение", "y=x/z", mechanics);
+    form->ShowLevel(kKindGroup, mechanics, ratio, kKindFormula);
+    setValue("x", "1");
+    setValue("z", "0");
+    form->CalcActionExecute();
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.messages[0].text, "Деление на ноль");
+    EXPECT_TRUE(result("y").isEmpty());
+    EXPECT_TRUE(form->LastProtocol->Answer.isEmpty());
+
+    platform.messages.clear();
+    showMotion();
+    setValue("m", "2");
+    setValue("v", "10");
+    setValue("t", "0");
+    form->CalcActionExecute();
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.messages[0].text, "Деление на ноль");
+    EXPECT_EQ(column(form->ResultIDGrid, kVariableValueColumn), QStringList({"", ""}));
+}
+
+// A stored formula of a complex that does not parse is reported rather than
+// left out of the system.
+TEST_F(Calculation, AComplexWithABrokenFormulaIsNotCalculated) {
+    addFormula("Испорченная", "b=(c", nullptr, motion);
+    showMotion();
+    setValue("m", "2");
+    setValue("v", "10");
+    setValue("t", "5");
+    form->CalcActionExecute();
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.messages[0].text, "Число правых и левых скобок не совпадает");
+    EXPECT_EQ(column(form->ResultIDGrid, kVariableValueColumn), QStringList({"", ""}));
+}
+
 TEST_F(Calculation, AValueWithoutAWindows1251FormIsRefused) {
     showPath();
     setValue("v", "10");
@@ -253,6 +310,8 @@ TEST_F(Calculation, TheProtocolWindowShowsTheWholeSolution) {
         shown = dialog.findChild<QPlainTextEdit *>("Memo")->toPlainText().split('\n');
         return QDialog::Accepted;
     };
+    // Before the first calculation there is no protocol to show.
+    form->ReportActionExecute();
 
     showPath();
     setValue("v", "10");
@@ -430,6 +489,37 @@ INSTANTIATE_TEST_SUITE_P(Cases, VariableUnitChange,
                                            UnitChangeCase{"", true, "0.001*(x)", "км"},
                                            UnitChangeCase{"2+y", true, "0.001*(2+y)", "км"},
                                            UnitChangeCase{"5", false, "5", "м"}));
+
+// The dialog may replace the variable's tie and free the old one, or have
+// the lists rebuilt; the conversion relies on neither.
+TEST_F(Calculation, ChangingTheUnitSurvivesWhatTheDialogDoes) {
+    Formula *scale = addFormula("Масштаб", "y=2*x", mechanics);
+    auto *loose = newRecord<Tie>(okTie);  // a tie that no base holds
+    loose->Quantity = distance;
+    loose->Measure = kilometre;
+    addVariable("x", "Отрезок", nullptr, scale, loose);
+    form->ShowLevel(kKindGroup, mechanics, scale, kKindFormula);
+    const int row = rowOf(form->VarsIDGrid, "x");
+    form->VarsIDGrid->setCurrentRow(row);
+    form->VarsIDGrid->setCellText(kVariableValueColumn, row, "3");
+    form->EditVariable = [this](Variable *variable, int) {
+        void *old = variable->Tie;
+        DisposeObject(&old);
+        variable->Tie = metreTie;
+        return true;
+    };
+    form->ChangeVariableUnit(form->VarsIDGrid);
+    EXPECT_EQ(form->VarsIDGrid->CellText(kVariableValueColumn, row), "3000");
+    EXPECT_EQ(form->VarsIDGrid->CellText(kVariableUnitColumn, row), "м");
+
+    form->EditVariable = [this](Variable *variable, int) {
+        variable->Tie = kilometreTie;
+        showMotion();
+        return true;
+    };
+    form->ChangeVariableUnit(form->VarsIDGrid);
+    EXPECT_EQ(column(form->VarsIDGrid, kVariableValueColumn), QStringList({"", "", ""}));
+}
 
 TEST_F(Calculation, ChangingTheUnitOfARowWithoutAVariableAsksNothing) {
     showMotion();

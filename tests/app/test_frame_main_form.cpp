@@ -358,6 +358,10 @@ TEST_F(ConnectBaseTest, NameIsBareOnlyInTheWorkingDirectory) {
               QDir::toNativeSeparators(elsewhere.filePath(QStringLiteral("c.tob"))));
     EXPECT_EQ(QDir::currentPath(), QDir(program.path()).absolutePath());
     EXPECT_TRUE(platform.messages.empty());
+    ASSERT_EQ(platform.fileDialogs.size(), 2u);
+    EXPECT_EQ(platform.fileDialogs[0].caption, QStringLiteral("Загрузить базу"));
+    EXPECT_EQ(platform.fileDialogs[0].filter, QStringLiteral("Базы данных|*.tob"));
+    EXPECT_EQ(platform.fileDialogs[0].helpContext, 1001);
 
     // Cancelling the dialog changes nothing.
     EXPECT_EQ(connect(QString()), QDir::toNativeSeparators(elsewhere.filePath(QStringLiteral("c.tob"))));

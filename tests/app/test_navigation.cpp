@@ -242,6 +242,31 @@ TEST_F(Navigation, FoundObjectsAreBroughtIntoView) {
     EXPECT_EQ(form->MeasuresIDGrid->SelectedID(), kilometre);
 }
 
+// A file that is not a base leaves the current base connected, but read
+// back from its file: the lists must hold the objects read back, never the
+// freed ones.
+TEST_F(Navigation, AFailedConnectionShowsTheBaseReadBack) {
+    form->ObjectsIDGrid->SelectID(mechanics);
+    form->IntoSpeedButtonClick();
+    QTemporaryDir elsewhere;
+    const QString notABase = elsewhere.filePath("notes.tob");
+    QFile notes(notABase);
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("notes");
+    notes.close();
+    platform.fileAnswers.push_back(notABase);
+    form->LoadBaseAction->trigger();
+
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(form->LevelIDLabel->text(), "(верхний уровень)");
+    EXPECT_EQ(descriptions(), QStringList({"Механика", "Геометрия"}));
+    void *readBack = FindUniqueObject(okGroup, toBase("Механика").constData(), nullptr, nullptr);
+    ASSERT_NE(readBack, nullptr);
+    EXPECT_EQ(form->currentObject(), readBack);
+    form->IntoSpeedButtonClick();
+    EXPECT_EQ(descriptions(), QStringList({"Кинематика"}));
+}
+
 TEST_F(Navigation, CommandsFollowTheFocusAndTheCurrentRows) {
     Variable *time = addVariable("t", "Время", nullptr, average);
     form->activateWindow();

@@ -82,6 +82,23 @@ TEST_F(ReportForm, ANameWithoutExtensionGetsTheTextExtension) {
     platform.fileAnswers.push_back(folder.filePath("Решение"));
     form.SaveSpeedButtonClick();
     EXPECT_TRUE(QFile::exists(folder.filePath("Решение.txt")));
+    EXPECT_TRUE(platform.confirmations.empty());
+
+    // The file with the extension now exists: the dialog knew nothing of it,
+    // so replacing it is asked about here, No keeping it.
+    const QString name = folder.filePath("Решение.txt");
+    writeFile(name, "earlier protocol\n");
+    platform.fileAnswers.push_back(folder.filePath("Решение"));
+    platform.confirmAnswers.push_back(false);
+    form.SaveSpeedButtonClick();
+    ASSERT_EQ(platform.confirmations.size(), 1u);
+    EXPECT_EQ(platform.confirmations[0].text,
+              QString("Файл \"%1\" уже существует. Заменить его?").arg(QDir::toNativeSeparators(name)));
+    EXPECT_EQ(fileBytes(name), "earlier protocol\n");
+    platform.fileAnswers.push_back(folder.filePath("Решение"));
+    platform.confirmAnswers.push_back(true);
+    form.SaveSpeedButtonClick();
+    EXPECT_EQ(fileBytes(name), (lines.join('\n') + '\n').toUtf8());
 }
 
 TEST_F(ReportForm, ACancelledDialogWritesNothing) {
