@@ -77,7 +77,14 @@ int TIDComboBox::IndexOfID(void *id) const {
 }
 
 void TIDComboBox::AddID(void *id) {
-    addItem(QString());
+    {
+        // Appending chooses nothing: Qt would select the first item added to
+        // an empty list.
+        const int current = currentIndex();
+        const QSignalBlocker quiet(this);
+        addItem(QString());
+        setCurrentIndex(current);
+    }
     const int index = count() - 1;
     setID(index, id);
     emit OnAddID(index, id);

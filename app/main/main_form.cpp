@@ -646,7 +646,11 @@ void TMainForm::LoadBaseActionExecute() {
     if (!chosen.isEmpty()) {
         const QFileInfo file(chosen);
         const QString fullName = QDir::toNativeSeparators(file.absoluteFilePath());
-        const QString name = QDir(file.absolutePath()) == QDir(workingDirectory) ? file.fileName() : fullName;
+        // A bare name stands for the data directory; where the working
+        // directory is another one, the name is kept whole.
+        const QDir directory(file.absolutePath());
+        const bool bare = directory == QDir(workingDirectory) && directory == QDir(dataDirectory());
+        const QString name = bare ? file.fileName() : fullName;
         // A refused file still has the current base read back.
         if (Base.connect(baseFileOf(name), name) != BaseSession::Connection::Refused) showNewBase();
     }

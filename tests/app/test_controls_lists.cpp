@@ -93,6 +93,12 @@ TEST_F(ListsTest, ComboBoxHoldsObjectsPerItem) {
     QObject::connect(&box, &TIDComboBox::OnAddID, &box, [&](int index, void *object) {
         box.setItemText(index, static_cast<Thing *>(object)->name);
     });
+    // Adding chooses nothing.
+    box.AddID(&time);
+    EXPECT_EQ(box.SelectedID(), nullptr);
+    box.clear();
+    added.clear();
+
     box.addItem("без объекта");
     EXPECT_EQ(box.ID(0), nullptr);
     EXPECT_EQ(box.IndexOfID(nullptr), 0);

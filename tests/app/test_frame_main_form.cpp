@@ -374,7 +374,10 @@ TEST_F(ConnectBaseTest, BareBaseIsWrittenBesideTheProgramWhateverTheWorkingDirec
     QFile::remove(inProgram(QStringLiteral("Data.tob")));
     writeFile(elsewhere.filePath(QStringLiteral("c.tob")), kEmptyBase);
     QDir::setCurrent(elsewhere.path());
-    connect(elsewhere.filePath(QStringLiteral("c.tob")));
+    // A bare name would stand for the program's directory, not this one.
+    EXPECT_EQ(connect(elsewhere.filePath(QStringLiteral("c.tob"))),
+              QDir::toNativeSeparators(elsewhere.filePath(QStringLiteral("c.tob"))));
+    EXPECT_TRUE(platform.messages.empty());
     EXPECT_EQ(readFile(inProgram(QStringLiteral("Data.tob"))).left(5), kEmptyBase);
     EXPECT_FALSE(QFileInfo::exists(elsewhere.filePath(QStringLiteral("Data.tob"))));
 }
