@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "parse_helpers.h"
 #include "solving_helpers.h"
 
 using namespace solving;
@@ -95,7 +96,28 @@ INSTANTIATE_TEST_SUITE_P(
         // Equality is exact on number texts: 2 and 2.0 differ.
         IdentityCase{"x*2-x*2.0", {}, "x*2-(x*2.0)", 0},
         // Relations are kept, their sides simplified.
-        IdentityCase{"a<x+0<=b*1", {}, "a<x<=b", 0}));
+        IdentityCase{"a<x+0<=b*1", {}, "a<x<=b", 0},
+        // A text that ends in an operator leaves its right operand missing.
+        // A missing operand folds as 0 but is not zero itself, and it equals
+        // whatever it is compared with: a+ is a+a, not a+0.
+        IdentityCase{"y=a+", {}, "y=2*a", 0}, IdentityCase{"y=a-", {}, "y=0", 0},
+        IdentityCase{"y=a*", {}, "y=sqr(a)", 0}, IdentityCase{"y=a+b+", {}, "y=2*(a+b)", 0},
+        IdentityCase{"y=2+", {}, "y=2", 0},
+        // As a divisor it is a number of value 0, so the quotient stays.
+        IdentityCase{"y=a/", {}, "y=a/", 28},
+        // Inside a subtree the missing operand still equals anything: a/ and
+        // a/b are the same subtree, whichever side holds the missing one.
+        IdentityCase{"y=p-q", {{"p", "a/"}, {"q", "a/b"}}, "y=0", 28},
+        IdentityCase{"y=p-q", {{"p", "a/b"}, {"q", "a/"}}, "y=0", 28},
+        // A number whose text does not read as a number counts as 0; 1. reads
+        // as 1.
+        IdentityCase{"y=x*.", {}, "y=0", 0}, IdentityCase{"y=1/.", {}, "y=0", 29},
+        IdentityCase{"y=x/.", {}, "y=x/.", 28}, IdentityCase{".+x", {}, "x", 0},
+        IdentityCase{"y=x*1.", {}, "y=x", 0},
+        // A rule that refuses keeps its node, with the children it already
+        // simplified.
+        IdentityCase{"y=(x+0)/0", {}, "y=x/0", 28}, IdentityCase{"y=root(1-1,x*1)", {}, "y=root(0,x)", 28},
+        IdentityCase{"y=log(b+0,1-3)", {}, "y=log(b,-2)", 28}));
 
 TEST(Substitution, ReplacesEveryOccurrenceByItsOwnCopy) {
     OwnedExpression e = parse("y=x+x*sin(x)");
@@ -108,6 +130,42 @@ TEST(Substitution, ReplacesEveryOccurrenceByItsOwnCopy) {
     EXPECT_EQ(text_of(e.get()), "y=2*k+2*k*sin(2*k)");
     SetExpressionVariable(e.get(), "k", "a-b");
     EXPECT_EQ(text_of(e.get()), "y=2*(a-b)+2*(a-b)*sin(2*(a-b))");
+}
+
+// A replaced node is the root of a freshly built value tree in all but its
+// place: it takes that root's Dimension and Level as well.
+TEST(Substitution, TheReplacedNodeTakesTheDimensionAndLevelOfTheValue) {
+    const Dimension length{{1}}, duration{{0, 0, 1}};
+
+    // The length set for x does not stay with the z that takes its place.
+    OwnedExpression e = parse("y=x*2");
+    SetExpressionVariableDimension(e.get(), "x", &length);
+    SetExpressionVariable(e.get(), "x", "z");
+    Dimension read{{99}};
+    Dimension *area = &read;
+    GetExpressionVariableDimension(e.get(), "z", &area);
+    EXPECT_EQ(IsWithoutDimension(&read), -1);
+
+    // Nor with a product: a length and a time do not agree (37), but the
+    // product that replaced the time is open, and has too little known to
+    // take the length (41).
+    for (const bool substituted : {false, true}) {
+        OwnedExpression f = parse("y=x");
+        SetExpressionVariableDimension(f.get(), "y", &length);
+        SetExpressionVariableDimension(f.get(), "x", &duration);
+        if (substituted) SetExpressionVariable(f.get(), "x", "a*b");
+        DimensingExpression(f.get());
+        EXPECT_EQ(SolverLastResult(), substituted ? 41 : 37);
+    }
+
+    // The Level is the one the value's own text gave its root, not one
+    // worked out again for the new place.
+    OwnedExpression g = parse("y=x*2");
+    SetExpressionVariable(g.get(), "x", "(a+b)");
+    EXPECT_EQ(parsing::dump(g.get()), "{y = [[a +@5 b] *@2 2]}");
+    OwnedExpression h = parse("y=x*2");
+    SetExpressionVariable(h.get(), "x", "a+b");
+    EXPECT_EQ(parsing::dump(h.get()), "{y = [[a +@1 b] *@2 2]}");
 }
 
 TEST(Substitution, AValueThatMentionsTheNameIsNotSubstitutedIntoAgain) {

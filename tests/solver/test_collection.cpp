@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,64 @@ TEST(CollectionList, AHandleAddedTwiceIsDestroyedOnce) {
     EXPECT_EQ(CollectionAmount(c.get()), 2);
     DeleteFromCollection(c.get(), e);
     EXPECT_EQ(CollectionAmount(c.get()), 1);
+}
+
+// Leaves code 4 in the register, runs `call` and gives the code after it.
+template <class Call>
+uint16_t code_after(Call call) {
+    long double value;
+    StrToVal("12a", &value);
+    EXPECT_EQ(SolverLastResult(), 4);
+    call();
+    return SolverLastResult();
+}
+
+// The operations that may fail start from a clear register, so a code that
+// an earlier call left cannot pass for theirs; the queries leave it alone.
+TEST(CollectionRegister, ClearedByTheOperationsThatReportAndLeftByTheOthers) {
+    OwnedCollection c = collection_of({"y=2*x"});
+    Expression member = GetExpressionByIndex(c.get(), 0);
+    std::vector<char> buffer(SOLVER_TEXT_BUFFER), second(SOLVER_TEXT_BUFFER);
+    char *out = buffer.data(), *other = second.data();
+
+    // The one member of a collection is at index 0.
+    Expression found = nullptr;
+    EXPECT_EQ(code_after([&] { found = GetExpressionByIndex(c.get(), 0); }), 0);
+    EXPECT_EQ(found, member);
+
+    OwnedCollection calculated;
+    EXPECT_EQ(code_after([&] { calculated.reset(CalcCollection(c.get())); }), 0);
+    EXPECT_EQ(member_texts(calculated.get()), (Texts{"y=2*x"}));
+
+    // Solving x needs a transposition, which does not clear the register
+    // itself and would be taken to have failed on the code left behind.
+    OwnedCollection solved;
+    EXPECT_EQ(code_after([&] { solved.reset(TransposeCollection(c.get(), "y", "x", &out)); }), 0);
+    EXPECT_EQ(member_texts(solved.get()), (Texts{"x=y/2"}));
+
+    OwnedCollection pair = collection_of({"a=b", "c=d"});
+    Expression first = GetExpressionByIndex(pair.get(), 0);
+    EXPECT_EQ(code_after([&] { DeleteFromCollection(pair.get(), first); }), 0);
+    DestroyExpression(first);
+    EXPECT_EQ(member_texts(pair.get()), (Texts{"c=d"}));
+
+    // Substitution clears as it does for one expression; with no member
+    // there is nothing to substitute into and the code stays.
+    OwnedCollection empty(CreateCollection());
+    EXPECT_EQ(code_after([&] { SetCollectionVariable(empty.get(), "x", "3"); }), 4);
+    EXPECT_EQ(code_after([&] { SetCollectionVariable(c.get(), "q", "3"); }), 0);
+
+    Expression added = CreateExpression("a=b");
+    const std::pair<const char *, std::function<void()>> untouched[] = {
+        {"CreateCollection", [&] { DestroyCollection(CreateCollection()); }},
+        {"AddToCollection", [&] { AddToCollection(empty.get(), added); }},
+        {"CollectionAmount", [&] { CollectionAmount(c.get()); }},
+        {"CollectionVariables", [&] { CollectionVariables(c.get(), &out); }},
+        {"CollectionVarsAndResult", [&] { CollectionVarsAndResult(c.get(), &out, &other); }},
+        {"CollectionVarValue", [&] { CollectionVarValue(c.get(), "y", &out); }},
+        {"DestroyCollection", [&] { empty.reset(); }},
+    };
+    for (const auto &[operation, call] : untouched) EXPECT_EQ(code_after(call), 4) << operation;
 }
 
 TEST(CollectionQueries, VariablesResultsAndValues) {
@@ -186,7 +245,76 @@ INSTANTIATE_TEST_SUITE_P(
         // the derivations so far are still written.
         SolveCase{{"F=m*a", "a=v/t"}, "m;v;t", "F;q", {}, "F=m*a  -> a=v/t  => F=m*v/t;", 35},
         // A transposition that fails ends the search.
-        SolveCase{{"y=x*x"}, "y", "x", {}, "y=x*x", 35}));
+        SolveCase{{"y=x*x"}, "y", "x", {}, "y=x*x", 35},
+        // A member without any variable has none left to solve it for.
+        SolveCase{{"y=2*x", "2=2"}, "x", "y", {}, "", 46},
+        // A transposed member without unknowns is the whole derivation.
+        SolveCase{{"y=2*x"}, "y", "x", {"x=y/2"}, "x=y/2", 0},
+        // A name that forms a whole side is taken as the member stands, though
+        // it occurs again on the other side (transposing would refuse that).
+        SolveCase{{"y=y*a+b", "b=c+1"}, "a;c", "y", {"y=y*a+c+1"}, "y=y*a+b  -> b=c+1  => y=y*a+c+1", 0},
+        // An unknown's formula hands up its right side whenever its left one
+        // is a variable, whichever that is: b=a, kept as it stands because a
+        // forms a side, hands up a itself; 2*b=a hands up 2*b.
+        SolveCase{{"y=-a", "b=a"}, "b", "y", {"y=-a"}, "y=-a  -> b=a  => y=-a", 0},
+        SolveCase{{"y=-a", "2*b=a"}, "b", "y", {"y=-(2*b)"}, "y=-a  -> 2*b=a  => y=-(2*b)", 0},
+        // A member solved on the way through a negation shows its relation
+        // mirrored; only its right side is passed on.
+        SolveCase{{"y=a+1", "-a<b"}, "b", "y", {"y=(-b)+1"}, "y=a+1  -> a>-b  => y=(-b)+1", 0}));
+
+struct ValuedSystem {
+    Texts members;
+    Substitutions given;
+    const char *wanted;
+};
+
+class SolvedSystemValues : public testing::TestWithParam<ValuedSystem> {};
+
+// The solved formulas, calculated with the given values, give values of the
+// wanted variables that satisfy every original member: no member is lost or
+// turned on the way.  The values are chosen so that every step is exact.
+TEST_P(SolvedSystemValues, SatisfyEveryOriginalMember) {
+    const ValuedSystem &c = GetParam();
+    std::string given;
+    for (const auto &[name, value] : c.given) given += (given.empty() ? "" : ";") + name;
+    OwnedCollection system = collection_of(c.members);
+    std::vector<char> buffer(SOLVER_TEXT_BUFFER);
+    char *out = buffer.data();
+    OwnedCollection solved(TransposeCollection(system.get(), given.c_str(), c.wanted, &out));
+    ASSERT_EQ(SolverLastResult(), 0) << buffer.data();
+    for (const auto &[name, value] : c.given)
+        SetCollectionVariable(solved.get(), name.c_str(), value.c_str());
+    OwnedCollection calculated(CalcCollection(solved.get()));
+    ASSERT_EQ(SolverLastResult(), 0);
+
+    Substitutions all = c.given;
+    const std::string wanted = c.wanted;
+    for (size_t start = 0, end = 0; end != std::string::npos; start = end + 1) {
+        end = wanted.find(';', start);
+        const std::string name = wanted.substr(start, end - start);
+        const std::string value =
+            read_text([&](char **text) { CollectionVarValue(calculated.get(), name.c_str(), text); });
+        long double number = 0;
+        StrToVal(value.c_str(), &number);
+        ASSERT_TRUE(!value.empty() && SolverLastResult() == 0) << name << " is not a number: " << value;
+        all.emplace_back(name, value);
+    }
+    for (const std::string &member : c.members) {
+        OwnedExpression e = parse(member);
+        substitute_all(e.get(), all);
+        OwnedExpression value(CalcExpression(e.get()));
+        EXPECT_EQ(CheckExpression(value.get()), 1) << member << " became " << text_of(value.get());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Collection, SolvedSystemValues,
+    testing::Values(ValuedSystem{{"F=m*a", "a=v/t"}, {{"m", "2"}, {"v", "6"}, {"t", "3"}}, "F;a"},
+                    ValuedSystem{{"F=m*a", "a=v/t"}, {{"F", "12"}, {"m", "4"}, {"t", "2"}}, "v;a"},
+                    ValuedSystem{{"a=b+1", "b=c*2", "c=d-3", "d=e/4", "e=f+5"}, {{"f", "7"}}, "a;b;c;d;e"},
+                    ValuedSystem{{"v=sqrt(2*g*h)", "E=m*g*h"}, {{"v", "6"}, {"g", "2"}, {"m", "3"}}, "E;h"},
+                    ValuedSystem{{"y=a+1", "-a=b"}, {{"b", "3"}}, "y;a"},
+                    ValuedSystem{{"y=a+1", "-a=b"}, {{"b", "-3"}}, "a;y"}));
 
 TEST(SolvedSystems, TheSolutionCalculatesToTheValuesOfTheChain) {
     OwnedCollection system = collection_of({"a=b+1", "b=c*2", "c=d-3", "d=e/4", "e=f+5"});

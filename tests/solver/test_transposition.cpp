@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "solving_helpers.h"
 
@@ -106,6 +108,144 @@ TEST(Transposition, InequalitiesAndChains) {
         OwnedExpression t(TransposeExpression(e.get(), c.name));
         EXPECT_EQ(SolverLastResult(), 0) << c.formula;
         EXPECT_EQ(text_of(t.get()), c.solved) << c.formula;
+    }
+}
+
+// Whether a relation or a chain of them holds for the values: each relation
+// is checked between its two neighbouring sides, as a<x<b reads a<x and x<b.
+bool holds(const std::string &text, const Substitutions &values) {
+    std::vector<std::string> sides(1), relations;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (std::strchr("<=>", text[i])) {
+            if (i == 0 || !std::strchr("<=>", text[i - 1])) {
+                relations.emplace_back();
+                sides.emplace_back();
+            }
+            relations.back() += text[i];
+        } else {
+            sides.back() += text[i];
+        }
+    }
+    EXPECT_FALSE(relations.empty()) << text;
+    for (size_t i = 0; i < relations.size(); ++i) {
+        const std::string pair = sides[i] + relations[i] + sides[i + 1];
+        OwnedExpression e = parse(pair);
+        substitute_all(e.get(), values);
+        OwnedExpression c(CalcExpression(e.get()));
+        const int8_t check = CheckExpression(c.get());
+        EXPECT_NE(check, -1) << pair << " is left undetermined";
+        if (check != 1) return false;
+    }
+    return true;
+}
+
+struct Valuation {
+    Substitutions values;  // of every variable, the solved one too
+    bool holds;            // by the original relation
+};
+
+struct SolvedRelationCase {
+    const char *formula;
+    const char *name;
+    const char *solved;
+    std::vector<Valuation> valuations;
+};
+
+class SolvedRelations : public testing::TestWithParam<SolvedRelationCase> {};
+
+// Negation and additive steps turn an inequality exactly: the solved form
+// holds for the same values as the original, and fails for the same values,
+// also where the two sides meet.
+TEST_P(SolvedRelations, HoldForTheSameValuesAsTheOriginal) {
+    const SolvedRelationCase &c = GetParam();
+    OwnedExpression e = parse(c.formula);
+    OwnedExpression t(TransposeExpression(e.get(), c.name));
+    ASSERT_EQ(SolverLastResult(), 0) << c.formula;
+    const std::string solved = text_of(t.get());
+    EXPECT_EQ(solved, c.solved);
+    for (const Valuation &v : c.valuations) {
+        std::string values;
+        for (const auto &[name, value] : v.values) values += " " + name + "=" + value;
+        ASSERT_EQ(holds(c.formula, v.values), v.holds) << c.formula << values << ": the case is chosen wrong";
+        EXPECT_EQ(holds(solved, v.values), v.holds) << solved << values;
+    }
+}
+
+const SolvedRelationCase kSolvedRelations[] = {
+    {"a<x+1<b",
+     "x",
+     "a-1<x<b-1",
+     {{{{"a", "0"}, {"x", "1"}, {"b", "5"}}, true},
+      {{{"a", "0"}, {"x", "4"}, {"b", "5"}}, false},
+      {{{"a", "2"}, {"x", "1"}, {"b", "5"}}, false}}},
+    {"x+1<a<b",
+     "x",
+     "x<a-1<b-1",
+     {{{{"x", "1"}, {"a", "3"}, {"b", "4"}}, true},
+      {{{"x", "2"}, {"a", "3"}, {"b", "4"}}, false},
+      {{{"x", "0"}, {"a", "3"}, {"b", "2"}}, false}}},
+    {"a<-x<b",
+     "x",
+     "-a>x>-b",
+     {{{{"a", "-5"}, {"x", "2"}, {"b", "1"}}, true},
+      {{{"a", "-5"}, {"x", "-1"}, {"b", "1"}}, false},
+      {{{"a", "-2"}, {"x", "2"}, {"b", "1"}}, false}}},
+    {"-x>y",
+     "x",
+     "x<-y",
+     {{{{"x", "2"}, {"y", "-3"}}, true},
+      {{{"x", "2"}, {"y", "-2"}}, false},
+      {{{"x", "2"}, {"y", "-1"}}, false}}},
+    {"-(x+a)<=b",
+     "x",
+     "x>=(-b)-a",
+     {{{{"x", "1"}, {"a", "2"}, {"b", "-3"}}, true},
+      {{{"x", "5"}, {"a", "2"}, {"b", "-3"}}, true},
+      {{{"x", "0"}, {"a", "2"}, {"b", "-3"}}, false}}},
+    {"x-b<>z",
+     "x",
+     "x<>z+b",
+     {{{{"x", "5"}, {"b", "2"}, {"z", "1"}}, true}, {{{"x", "5"}, {"b", "2"}, {"z", "3"}}, false}}},
+    {"x-b>=z",
+     "x",
+     "x>=z+b",
+     {{{{"x", "5"}, {"b", "2"}, {"z", "3"}}, true}, {{{"x", "5"}, {"b", "2"}, {"z", "3.5"}}, false}}},
+    // Peeling x out of 2-x and the final exchange both leave the relation
+    // unturned, and the two cancel.
+    {"a<=2-x",
+     "x",
+     "x<=2-a",
+     {{{{"a", "1"}, {"x", "1"}}, true},
+      {{{"a", "1"}, {"x", "0"}}, true},
+      {{{"a", "1"}, {"x", "1.5"}}, false}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Transposition, SolvedRelations, testing::ValuesIn(kSolvedRelations));
+
+// The exchange that brings the variable to the left keeps the relation as
+// it stands, so an inequality solved for a variable found on its right
+// states the opposite direction: for values that satisfy the original, the
+// solved form fails.
+TEST(Transposition, TheFinalExchangeKeepsTheRelation) {
+    const struct {
+        const char *formula;
+        const char *solved;
+        Substitutions values;
+    } cases[] = {
+        {"a<x", "x<a", {{"a", "1"}, {"x", "2"}}},
+        {"y<x+1", "x<y-1", {{"y", "1"}, {"x", "1"}}},
+        // The negation does mirror "<"; only the exchange after it does not.
+        {"y<-x", "x>-y", {{"y", "0"}, {"x", "-1"}}},
+        {"y<-(-x)", "x<-(-y)", {{"y", "1"}, {"x", "2"}}},
+    };
+    for (const auto &c : cases) {
+        OwnedExpression e = parse(c.formula);
+        OwnedExpression t(TransposeExpression(e.get(), "x"));
+        ASSERT_EQ(SolverLastResult(), 0) << c.formula;
+        const std::string solved = text_of(t.get());
+        EXPECT_EQ(solved, c.solved);
+        ASSERT_TRUE(holds(c.formula, c.values)) << c.formula;
+        EXPECT_FALSE(holds(solved, c.values)) << solved;
     }
 }
 
