@@ -313,7 +313,10 @@ QWidget *TMainForm::createFormulasPage() {
     result->addWidget(captionLabel(QStringLiteral("Результат:"), ResultIDGrid));
     result->addWidget(ResultIDGrid);
     // Equal stretches keep the variable buttons centred between the grids.
+    // Eight pixels between each grid and the buttons; the result grid ends
+    // two pixels short of the tab's right edge.
     auto *variablesRow = new QHBoxLayout;
+    variablesRow->setSpacing(8);
     variablesRow->addLayout(source, 1);
     variablesRow->addLayout(buttons);
     variablesRow->addLayout(result, 1);
@@ -321,6 +324,8 @@ QWidget *TMainForm::createFormulasPage() {
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("FormulasTabSheet"));
     auto *layout = new QVBoxLayout(page);
+    const QMargins margins = layout->contentsMargins();
+    layout->setContentsMargins(margins.left(), margins.top(), 2, margins.bottom());
     layout->addLayout(levelRow);
     layout->addLayout(objectsRow, 1);
     layout->addLayout(variablesRow, 1);
@@ -772,7 +777,8 @@ void TMainForm::resizeEvent(QResizeEvent *event) {
     FormResize();
 }
 
-// The layouts keep the variable buttons centred with a grid on each side.
+// The formulas tab's layouts keep the variable buttons centred, a grid on
+// each side at the distances set when the tab was built.
 void TMainForm::FormResize() {}
 
 // ---------------------------------------------------------------- commands
