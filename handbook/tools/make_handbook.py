@@ -137,10 +137,10 @@ def top_group(name):
     return name
 
 
-def described(spec, where):
+def described(variable_notes, where):
     """mark -> (description, quantity, measure) from the variables text."""
     result = {}
-    for entry in filter(None, spec.split(";")):
+    for entry in filter(None, variable_notes.split(";")):
         mark, _, rest = entry.partition("=")
         fields = rest.split("@") if rest else []
         base = DEFAULTS.get(mark)
@@ -233,7 +233,7 @@ for group, entries in FORMULAS.items():
         continue
     seen = set()
     for entry in entries:
-        description, content, spec = entry[:3]
+        description, content, variable_notes = entry[:3]
         where = f"{group} / {description}"
         fits("formula description", description, 127)
         fits("formula content", content, 255)
@@ -244,13 +244,13 @@ for group, entries in FORMULAS.items():
         out["formulas"].append({"description": description, "content": content, "group": group,
                                 "complex": None, "picture": picture(entry[3] if len(entry) > 3 else None, group)})
         owner = {"formula": {"group": group, "content": content}, "complex": None}
-        out["variables"] += variable_records([content], described(spec, where), owner, where)
+        out["variables"] += variable_records([content], described(variable_notes, where), owner, where)
         formula_count += 1
 
 descriptions = {content: entry[0] for entries in FORMULAS.values() for entry in entries
                 for content in [entry[1]]}
 
-for group, name, pic, contents, spec in COMPLEXES:
+for group, name, pic, contents, variable_notes in COMPLEXES:
     where = f"{group} / {name}"
     fits("complex name", name, 127)
     out = bucket(group)
@@ -260,7 +260,7 @@ for group, name, pic, contents, spec in COMPLEXES:
         fits("formula content", content, 255)
         out["formulas"].append({"description": descriptions.get(content, name), "content": content, "group": None,
                                 "complex": key, "picture": None})
-    out["variables"] += variable_records(contents, described(spec, where), {"formula": None, "complex": key}, where)
+    out["variables"] += variable_records(contents, described(variable_notes, where), {"formula": None, "complex": key}, where)
 
 
 # --- writing ------------------------------------------------------------------
