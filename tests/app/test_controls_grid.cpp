@@ -297,6 +297,151 @@ TEST_F(GridTest, HeaderClicksSortAscendingThenDescending) {
     EXPECT_EQ(grid.Cols().Items(0).SortOrder(), soAscending);
 }
 
+// Sort sets the indicators whatever the number of rows; only the reordering
+// needs two of them.  A header click then turns the indicator it finds.
+TEST_F(GridTest, SortSetsTheIndicatorsEvenWithoutRowsToSort) {
+    for (int rows : {0, 1}) {
+        SCOPED_TRACE(rows);
+        grid.setRowCount(rows);
+        if (rows) grid.setCellText(2, 0, "5");
+        grid.Sort(0, true);
+        grid.Sort(2, false);
+        EXPECT_EQ(grid.Cols().Items(2).SortOrder(), soDescending);
+        EXPECT_EQ(grid.Cols().Items(0).SortOrder(), soNone);
+        grid.Sort(1, true);
+        EXPECT_EQ(grid.Cols().Items(1).SortOrder(), soAscending);
+        EXPECT_EQ(grid.Cols().Items(2).SortOrder(), soNone);
+        EXPECT_EQ(grid.RowCount(), rows);
+        if (rows) {
+            EXPECT_EQ(grid.CellText(2, 0), "5");
+        }
+    }
+
+    grid.setRowCount(3);
+    const QStringList values = {"2", "3", "1"};
+    for (int r = 0; r < 3; ++r) grid.setCellText(1, r, values[r]);
+    const struct {
+        bool sortAscending;
+        uint8_t afterClick;
+        QStringList order;
+    } cases[] = {{false, soAscending, {"1", "2", "3"}}, {true, soDescending, {"3", "2", "1"}}};
+    for (const auto &c : cases) {
+        grid.Sort(1, c.sortAscending);
+        EXPECT_EQ(grid.Cols().Items(1).SortOrder(), c.sortAscending ? soAscending : soDescending);
+        clickHeader(1);
+        EXPECT_EQ(grid.Cols().Items(1).SortOrder(), c.afterClick);
+        EXPECT_EQ(column(1), c.order);
+    }
+    // Sorting again the same way keeps the direction: Sort never toggles.
+    grid.Sort(1, true);
+    grid.Sort(1, true);
+    EXPECT_EQ(grid.Cols().Items(1).SortOrder(), soAscending);
+    EXPECT_EQ(column(1), QStringList({"1", "2", "3"}));
+}
+
+// Only columns added later start with a kind's text: a column whose kind
+// changes keeps its cells, and from then on is edited and sorted by the new
+// kind.
+TEST_F(GridTest, ChangingAColumnsKindKeepsItsTexts) {
+    grid.setRowCount(3);
+    const QStringList texts = {"10", "abc", "9"};
+    for (int r = 0; r < 3; ++r) grid.setCellText(0, r, texts[r]);
+    for (TColKind kind : {ckInteger, ckReal, ckBoolean, ckPicture, ckInteger}) {
+        grid.Cols().Items(0).setKind(kind);
+        EXPECT_EQ(grid.Cols().Items(0).Kind(), kind);
+        EXPECT_EQ(column(0), texts) << int(kind);
+        EXPECT_EQ(grid.model()->columnCount(), 5);
+    }
+
+    // Integer now: typed text is checked, keys are numbers.
+    grid.SetEditText(0, 0, "2.5");
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.messages[0].text, "Неверный формат числа!");
+    EXPECT_EQ(grid.CellText(0, 0), "10");
+    grid.Sort(0, true);
+    EXPECT_EQ(column(0), QStringList({"abc", "9", "10"}));
+    // Rows added now start as integers do.
+    grid.setRowCount(4);
+    EXPECT_EQ(grid.CellText(0, 3), "0");
+}
+
+// An emptied number reads as 0, so the cell stores the text of 0 and no
+// message is shown; a text cell stores the empty text.
+TEST_F(GridTest, EmptiedCellsStoreWhatAnEmptyTextReadsAs) {
+    const struct {
+        int column;
+        QString stored;
+    } cases[] = {{0, ""}, {1, "0"}, {2, "0"}};
+    grid.setRowCount(2);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.column);
+        platform.messages.clear();
+        grid.setCellText(c.column, 0, "7");
+        click(c.column, 0);
+        QLineEdit *editor = editorAt(c.column, 0);
+        ASSERT_NE(editor, nullptr);
+        QSignalSpy handed(&grid, &TSpecialGrid::OnSetEditText);
+        editor->selectAll();
+        QTest::keyClick(editor, Qt::Key_Backspace);
+        EXPECT_EQ(grid.CellText(c.column, 0), c.stored);
+        EXPECT_TRUE(platform.messages.empty());
+        ASSERT_EQ(handed.count(), 1);
+        EXPECT_EQ(handed.at(0).at(2).toString(), "");
+        click(4, 1);
+    }
+}
+
+// Yes/no and picture cells are never typed: text handed over for them is not
+// stored, though the event still tells the owner; a toggle by clicking is no
+// hand-over and raises no event.
+TEST_F(GridTest, ClickedKindsStoreNoHandedOverText) {
+    grid.setRowCount(1);
+    grid.setCellImage(4, 0, 2);
+    QSignalSpy handed(&grid, &TSpecialGrid::OnSetEditText);
+    grid.SetEditText(3, 0, "да");
+    grid.SetEditText(4, 0, "5");
+    EXPECT_EQ(grid.CellText(3, 0), "нет");
+    EXPECT_EQ(grid.CellText(4, 0), "2");
+    EXPECT_EQ(grid.CellImage(4, 0), 2);
+    ASSERT_EQ(handed.count(), 2);
+    EXPECT_EQ(handed.at(0).at(0).toInt(), 3);
+    EXPECT_EQ(handed.at(0).at(2).toString(), "да");
+    EXPECT_EQ(handed.at(1).at(2).toString(), "5");
+    EXPECT_TRUE(platform.messages.empty());
+
+    handed.clear();
+    click(3, 0);
+    click(3, 0);
+    EXPECT_EQ(grid.CellText(3, 0), "да");
+    EXPECT_EQ(handed.count(), 0);
+}
+
+// Cells the user may change are on the window colour, the others on the
+// colour of a bar.
+TEST_F(GridTest, CellsThatCannotBeEditedAreShadedAsABar) {
+    QPalette palette = grid.palette();
+    const QColor window(250, 250, 240), bar(200, 180, 160);
+    palette.setColor(QPalette::Base, window);
+    palette.setColor(QPalette::Button, bar);
+    grid.setPalette(palette);
+    grid.setRowCount(3);
+    grid.setRowEdited(1, false);
+    grid.Cols().Items(2).setEdited(false);
+    grid.setCurrentRow(2);
+    grid.setCurrentColumn(4);  // the highlighted cell is out of the way
+    const struct {
+        int column, row;
+        bool editable;
+    } cases[] = {{0, 0, true}, {1, 0, true}, {0, 1, false}, {2, 0, false}, {2, 1, false}, {3, 0, true}};
+    const QImage image = grid.viewport()->grab().toImage();
+    for (const auto &c : cases) {
+        const QRect cell = grid.visualRect(grid.model()->index(c.row, c.column));
+        // The lower right corner, away from the text.
+        EXPECT_EQ(image.pixelColor(cell.right() - 3, cell.bottom() - 2), c.editable ? window : bar)
+            << c.column << "," << c.row;
+    }
+}
+
 TEST_F(GridTest, SortingClosesTheEditor) {
     grid.setRowCount(2);
     grid.setCellText(0, 0, "б");

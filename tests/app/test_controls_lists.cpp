@@ -186,6 +186,75 @@ TEST_F(ListsTest, CheckListCountsAndChecksByObject) {
     EXPECT_FALSE(list.Checked(9));
 }
 
+// The object is stored before the event, so a handler may read it back
+// through the control as well as take it from the event.
+TEST_F(ListsTest, EventsFindTheObjectAlreadyStored) {
+    TIDComboBox box;
+    TIDCheckListBox list;
+    TIDGrid grid;
+    grid.setRowCount(2);
+    std::vector<void *> seen;
+    QObject::connect(&box, &TIDComboBox::OnAddID, &box, [&](int index, void *object) {
+        EXPECT_EQ(box.ID(index), object);
+        EXPECT_EQ(box.itemText(index), "");  // the handler writes the text
+        seen.push_back(box.ID(index));
+    });
+    QObject::connect(&list, &TIDCheckListBox::OnAddID, &list, [&](int index, void *object) {
+        EXPECT_EQ(list.ID(index), object);
+        EXPECT_EQ(list.item(index)->text(), "");
+        seen.push_back(list.ID(index));
+    });
+    QObject::connect(&grid, &TIDGrid::OnSetID, &grid, [&](int row, void *object) {
+        EXPECT_EQ(grid.ID(row), object);
+        seen.push_back(grid.ID(row));
+    });
+    box.addItem("без объекта");
+    list.AddItem("без объекта");
+    box.AddID(&mass);
+    list.AddID(&force);
+    grid.setID(1, &area);
+    EXPECT_EQ(seen, (std::vector<void *>{&mass, &force, &area}));
+    // Appended after the plain items.
+    EXPECT_EQ(box.IndexOfID(&mass), 1);
+    EXPECT_EQ(list.IndexOfID(&force), 1);
+}
+
+// Each holder belongs to its item: items taken out take their objects, and
+// where several items hold one object the first of them answers.
+TEST_F(ListsTest, HoldersGoWithTheirItems) {
+    TIDComboBox box;
+    TIDCheckListBox list;
+    for (Thing *thing : {&mass, &force, &area, &force}) {
+        box.AddID(thing);
+        list.AddID(thing);
+    }
+    EXPECT_EQ(box.IndexOfID(&force), 1);
+    EXPECT_EQ(list.IndexOfID(&force), 1);
+    box.setSelectedID(&force);
+    EXPECT_EQ(box.currentIndex(), 1);
+    list.CheckID(&force, true);
+    EXPECT_TRUE(list.Checked(1));
+    EXPECT_EQ(list.CheckedCount(), 1);
+
+    box.removeItem(0);
+    delete list.takeItem(0);
+    EXPECT_EQ(box.ID(0), &force);
+    EXPECT_EQ(box.ID(1), &area);
+    EXPECT_EQ(box.ID(3), nullptr);
+    EXPECT_EQ(list.ID(0), &force);
+    EXPECT_TRUE(list.Checked(0));
+    EXPECT_EQ(list.ID(1), &area);
+    EXPECT_EQ(list.IndexOfID(&mass), -1);
+    EXPECT_EQ(box.SelectedID(), &force);
+    // With every item holding an object, none holds nil.
+    EXPECT_EQ(box.IndexOfID(nullptr), -1);
+    EXPECT_EQ(list.IndexOfID(nullptr), -1);
+
+    // A holder emptied by hand holds nil.
+    box.setID(1, nullptr);
+    EXPECT_EQ(box.IndexOfID(nullptr), 1);
+}
+
 TEST_F(ListsTest, LabelAndRadioGroup) {
     TIDLabel label;
     EXPECT_EQ(label.ID, nullptr);

@@ -93,6 +93,35 @@ TEST(ConfigurationRecord, RefusesShortRecordsAndEveryWrongSignatureByte) {
     EXPECT_TRUE(decodeConfiguration(handMadeRecord() + "tail").has_value());
 }
 
+// Widths are little-endian words at 286 + 2i, the low byte first, and
+// every value a word holds comes back unchanged.
+TEST(ConfigurationRecord, ColumnWidthsUseBothBytesOfTheirWord) {
+    const struct {
+        int index;
+        uint16_t width;
+        uint8_t low, high;
+    } cases[] = {{0, 0, 0x00, 0x00},       {1, 255, 0xFF, 0x00},     {2, 256, 0x00, 0x01},
+                 {14, 0x1234, 0x34, 0x12}, {28, 0xFF00, 0x00, 0xFF}, {29, 65535, 0xFF, 0xFF}};
+    Configuration config;
+    for (const auto &c : cases) config.columnWidths[c.index] = c.width;
+    const QByteArray record = encodeConfiguration(config);
+    for (const auto &c : cases) {
+        EXPECT_EQ(static_cast<uint8_t>(record[286 + 2 * c.index]), c.low) << c.index;
+        EXPECT_EQ(static_cast<uint8_t>(record[287 + 2 * c.index]), c.high) << c.index;
+    }
+    // The neighbours of the widths are untouched.
+    EXPECT_EQ(record[285], 1);
+    EXPECT_EQ(record[346], 0);
+
+    QByteArray bytes = handMadeRecord();
+    for (const auto &c : cases) putWord(bytes, 286 + 2 * c.index, c.width);
+    const auto decoded = decodeConfiguration(bytes);
+    ASSERT_TRUE(decoded.has_value());
+    for (const auto &c : cases) EXPECT_EQ(decoded->columnWidths[c.index], c.width) << c.index;
+    EXPECT_EQ(decoded->columnWidths[3], 103);
+    EXPECT_TRUE(decoded->userMode);
+}
+
 TEST(ConfigurationRecord, ValuesOutOfRangeFallBackToDefaults) {
     QByteArray bytes = handMadeRecord();
     bytes[0] = 7;    // no such window state

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -19,8 +20,11 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 #include <QWhatsThis>
+#include <array>
 #include <memory>
 
 #include "app/recording_platform.h"
@@ -331,6 +335,287 @@ TEST_F(MainFormTest, HelpReachesContentsTopicsAndContexts) {
     QApplication::sendEvent(params.ReportViewButtons->button(2), &onGroup);
     EXPECT_EQ(platform.helpShown, QStringList({QStringLiteral("topic:Params_Command"),
                                                QStringLiteral("context:55"), QStringLiteral("context:56")}));
+}
+
+// A configuration record put together byte by byte from the record's layout,
+// so that what the window reads and writes is checked against the layout
+// itself rather than against the program's own encoder.
+class HandRecord {
+  public:
+    HandRecord() : bytes_(348, '\0') { bytes_.replace(1, 6, QByteArray("\x05TCONF", 6)); }
+    HandRecord &windowState(int state) { return byte(0, state); }
+    HandRecord &baseName(const QByteArray &cp1251) {
+        bytes_[7] = static_cast<char>(cp1251.size());
+        bytes_.replace(8, cp1251.size(), cp1251);
+        nameLength_ = static_cast<int>(cp1251.size());
+        return *this;
+    }
+    HandRecord &activePage(int page) { return byte(263, page); }
+    HandRecord &size(int width, int height) { return word(264, width).word(266, height); }
+    HandRecord &bars(bool toolBar, bool statusBar) { return byte(284, toolBar).byte(285, statusBar); }
+    HandRecord &columnWidth(int index, int width) { return word(286 + 2 * index, width); }
+    HandRecord &userMode(bool on) { return byte(346, on); }
+    HandRecord &reportMode(int mode) { return byte(347, mode); }
+
+    const QByteArray &bytes() const { return bytes_; }
+    // The bytes after the stored name are undefined and not compared.
+    bool defined(int offset) const { return offset < 8 + nameLength_ || offset >= 263; }
+
+  private:
+    HandRecord &byte(int offset, int value) {
+        bytes_[offset] = static_cast<char>(value);
+        return *this;
+    }
+    HandRecord &word(int offset, int value) {
+        bytes_[offset] = static_cast<char>(value & 0xFF);
+        bytes_[offset + 1] = static_cast<char>((value >> 8) & 0xFF);
+        return *this;
+    }
+    QByteArray bytes_;
+    int nameLength_ = 0;
+};
+
+const char *fieldAt(int offset) {
+    if (offset == 0) return "WindowState";
+    if (offset < 7) return "Signature";
+    if (offset < 263) return "BaseName";
+    if (offset == 263) return "ActivePage";
+    if (offset < 266) return "Width";
+    if (offset < 268) return "Height";
+    if (offset < 284) return "reserved";
+    if (offset == 284) return "ToolBarVisible";
+    if (offset == 285) return "StatusBarVisible";
+    if (offset < 346) return "ColWidths";
+    return offset == 346 ? "UserMode" : "ReportMode";
+}
+
+void expectSameRecord(const QByteArray &written, const HandRecord &expected) {
+    ASSERT_EQ(written.size(), 348);
+    for (int offset = 0; offset < 348; ++offset) {
+        if (!expected.defined(offset)) continue;
+        EXPECT_EQ(static_cast<uint8_t>(written[offset]), static_cast<uint8_t>(expected.bytes()[offset]))
+            << "offset " << offset << " (" << fieldAt(offset) << ")";
+    }
+}
+
+// Each grid with the place of its first width among the thirty and its
+// number of columns, in the record's order.
+struct WidthGroup {
+    const char *grid;
+    int first, count;
+};
+constexpr WidthGroup kWidthGroups[] = {{"ObjectsIDGrid", 0, 3},    {"VarsIDGrid", 3, 4},
+                                       {"ResultIDGrid", 7, 4},     {"MeasuresIDGrid", 11, 4},
+                                       {"ConstantsIDGrid", 15, 5}, {"QuantitiesIDGrid", 20, 10}};
+
+TEST_F(MainFormTest, EveryColumnWidthReachesItsGridAndComesBackAtItsOffset) {
+    writeFile(inProgram(QStringLiteral("Data.tob")), kEmptyBase);
+    // Thirty different widths, so that a width given to the wrong column,
+    // or a grid read in the wrong order, shows; the wider ones need both
+    // bytes of their word.
+    auto widthOf = [](int index) { return 41 + 13 * index + (index % 3) * 2; };
+    HandRecord record;
+    record.windowState(0).baseName("Data.tob").activePage(2).size(1100, 700).bars(true, false);
+    record.userMode(true).reportMode(2);
+    for (int i = 0; i < 30; ++i) record.columnWidth(i, widthOf(i));
+    // What follows the name and the reserved bytes are not read; the
+    // reserved bytes are written as zero.
+    QByteArray stored = record.bytes();
+    for (int offset = 8 + 8; offset < 263; ++offset) stored[offset] = 'x';
+    for (int offset = 268; offset < 284; ++offset) stored[offset] = '\x7F';
+    writeFile(inProgram(QStringLiteral("Tessarin.tcf")), stored);
+
+    start();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    EXPECT_TRUE(platform.messages.empty());
+    for (const WidthGroup &group : kWidthGroups) {
+        SCOPED_TRACE(group.grid);
+        const auto *grid = form->findChild<TIDGrid *>(QString::fromLatin1(group.grid));
+        ASSERT_NE(grid, nullptr);
+        ASSERT_EQ(grid->Cols().Count(), group.count);
+        for (int column = 0; column < group.count; ++column)
+            EXPECT_EQ(grid->columnWidth(column), widthOf(group.first + column)) << "column " << column;
+    }
+    form->close();
+    stop();
+    expectSameRecord(readFile(inProgram(QStringLiteral("Tessarin.tcf"))), record);
+}
+
+// A column stored with no width stays a column of no width, and the user's
+// other widths are not shifted by it.
+TEST_F(MainFormTest, ZeroColumnWidthsAreKeptAndWrittenBack) {
+    writeFile(inProgram(QStringLiteral("Data.tob")), kEmptyBase);
+    const std::array<uint16_t, 30> defaults = Configuration{}.columnWidths;
+    const int zeroed[] = {0, 2, 3, 14, 19, 29};  // first and last of several grids
+    HandRecord record;
+    record.baseName("Data.tob").size(1007, 628).bars(true, true);
+    for (int i = 0; i < 30; ++i) record.columnWidth(i, defaults[i]);
+    for (int i : zeroed) record.columnWidth(i, 0);
+    writeFile(inProgram(QStringLiteral("Tessarin.tcf")), record.bytes());
+
+    start();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    EXPECT_EQ(form->ObjectsIDGrid->columnWidth(0), 0);
+    EXPECT_EQ(form->ObjectsIDGrid->columnWidth(1), 378);
+    EXPECT_EQ(form->ObjectsIDGrid->columnWidth(2), 0);
+    EXPECT_EQ(form->VarsIDGrid->columnWidth(0), 0);
+    EXPECT_EQ(form->QuantitiesIDGrid->columnWidth(9), 0);
+    EXPECT_EQ(form->QuantitiesIDGrid->columnWidth(8), 68);
+    EXPECT_EQ(form->ObjectsIDGrid->Cols().Count(), 3);
+    form->close();
+    stop();
+    expectSameRecord(readFile(inProgram(QStringLiteral("Tessarin.tcf"))), record);
+}
+
+TEST_F(MainFormTest, WindowStateIsRestoredAndWrittenBack) {
+    writeFile(inProgram(QStringLiteral("Data.tob")), kEmptyBase);
+    const struct {
+        int stored;
+        Qt::WindowState state;
+    } cases[] = {{0, Qt::WindowNoState}, {1, Qt::WindowMinimized}, {2, Qt::WindowMaximized}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        HandRecord record;
+        record.windowState(c.stored).baseName("Data.tob").size(1100, 700).bars(true, true);
+        writeFile(inProgram(QStringLiteral("Tessarin.tcf")), record.bytes());
+        start();
+        form->show();
+        QApplication::processEvents();
+        EXPECT_EQ(form->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized),
+                  Qt::WindowStates(c.state));
+        stop();
+        const QByteArray written = readFile(inProgram(QStringLiteral("Tessarin.tcf")));
+        ASSERT_EQ(written.size(), 348);
+        EXPECT_EQ(static_cast<uint8_t>(written[0]), c.stored);
+        // A window that is not maximized is written at the size it was given.
+        if (c.stored != 2) expectSameRecord(written, record);
+    }
+}
+
+TEST_F(MainFormTest, QuantityEditorTabComesBackAlone) {
+    Configuration config = withBase();
+    config.activePage = 3;
+    writeConfiguration(config);
+    start();
+    form->show();
+    QTabWidget *tabs = form->PageControl;
+    EXPECT_EQ(tabs->currentIndex(), 3);
+    EXPECT_TRUE(tabs->isTabVisible(3));
+    for (int page = 0; page < 3; ++page) EXPECT_FALSE(tabs->isTabVisible(page)) << page;
+    for (QAction *command :
+         {form->LoadBaseAction, form->AddBaseAction, form->TaskAction, form->QuantityEditAction,
+          form->FormulaAction, form->MeasureAction, form->ConstantsAction})
+        EXPECT_FALSE(command->isEnabled()) << command->objectName().toStdString();
+    stop();
+    EXPECT_EQ(readFile(inProgram(QStringLiteral("Tessarin.tcf")))[263], 3);
+
+    // Closed by "Закрыть", the editor gives way to the units tab.
+    writeConfiguration(config);
+    start();
+    form->show();
+    form->CloseBitBtn->click();
+    tabs = form->PageControl;
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    for (int page = 0; page < 3; ++page) EXPECT_TRUE(tabs->isTabVisible(page)) << page;
+    EXPECT_FALSE(tabs->isTabVisible(3));
+    EXPECT_TRUE(form->LoadBaseAction->isEnabled());
+    stop();
+    EXPECT_EQ(readFile(inProgram(QStringLiteral("Tessarin.tcf")))[263], 1);
+}
+
+TEST_F(MainFormTest, ShortRecordIsIgnoredSilently) {
+    HandRecord record;
+    record.windowState(2).baseName("Data.tob").activePage(2).size(1200, 800).bars(false, false);
+    record.userMode(true).reportMode(3);
+    for (int i = 0; i < 30; ++i) record.columnWidth(i, 55);
+    writeFile(inProgram(QStringLiteral("Data.tob")), kEmptyBase);
+    for (int length : {347, 200, 7, 1, 0}) {
+        SCOPED_TRACE(length);
+        writeFile(inProgram(QStringLiteral("Tessarin.tcf")), record.bytes().left(length));
+        platform.messages.clear();
+        start();
+        EXPECT_TRUE(platform.messages.empty());
+        EXPECT_EQ(form->size(), QSize(1007, 628));
+        EXPECT_EQ(form->windowState() & Qt::WindowMaximized, Qt::WindowStates());
+        EXPECT_EQ(form->PageControl->currentIndex(), 0);
+        EXPECT_FALSE(form->ToolBar->isHidden());
+        EXPECT_FALSE(form->statusBar()->isHidden());
+        EXPECT_TRUE(form->ToolBarAction->isChecked());
+        EXPECT_EQ(form->ObjectsIDGrid->columnWidth(1), 378);
+        EXPECT_FALSE(form->UserMode);
+        EXPECT_EQ(form->ReportMode, 0);
+        EXPECT_TRUE(form->BaseName().isEmpty());
+        stop();
+        // A whole record of the defaults takes its place.
+        const QByteArray written = readFile(inProgram(QStringLiteral("Tessarin.tcf")));
+        ASSERT_EQ(written.size(), 348);
+        EXPECT_EQ(decodeConfiguration(written), Configuration{});
+    }
+}
+
+// Hints of the tool bar, the level buttons and the menus, as the pointer
+// passes over them.
+class HintTest : public MainFormTest {
+  protected:
+    void SetUp() override {
+        MainFormTest::SetUp();
+        writeConfiguration(withBase());
+        start();
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        form->StatusPanel0->clear();
+    }
+    QString hint() const { return form->StatusPanel0->text(); }
+};
+
+TEST_F(HintTest, ToolButtonsShowTheirHintWhileThePointerIsOverThem) {
+    struct Case {
+        QWidget *button;
+        QString hint;
+    };
+    const Case cases[] = {
+        {form->ToolBar->widgetForAction(form->FindAction), QStringLiteral("Поиск объектов в базе данных")},
+        {form->ToolBar->widgetForAction(form->CalculatorAction), QStringLiteral("Универсальный калькулятор")},
+        {form->ToolBar->widgetForAction(form->ContextAction), QStringLiteral("Контекстная справка")},
+        {form->TopLevelSpeedButton, QStringLiteral("На верхний уровень")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.hint.toStdString());
+        ASSERT_NE(c.button, nullptr);
+        ASSERT_TRUE(c.button->isVisible());
+        QTest::mouseMove(c.button, c.button->rect().center());
+        EXPECT_EQ(hint(), c.hint);
+        // Off the button, into the tab: the hint goes.
+        QTest::mouseMove(form->PageControl,
+                         QPoint(form->PageControl->width() / 2, form->PageControl->height() - 5));
+        EXPECT_TRUE(hint().isEmpty()) << hint().toStdString();
+    }
+}
+
+TEST_F(HintTest, MenuItemsShowTheirHintWhenHighlighted) {
+    QMenu *view = nullptr;
+    for (QAction *entry : form->menuBar()->actions())
+        if (entry->text() == QStringLiteral("&Вид")) view = entry->menu();
+    ASSERT_NE(view, nullptr);
+
+    // The pointer over the menu bar's entry.
+    const QPoint at = form->menuBar()->actionGeometry(view->menuAction()).center();
+    QMouseEvent move(QEvent::MouseMove, at, form->menuBar()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(form->menuBar(), &move);
+    EXPECT_EQ(hint(), QStringLiteral("Настройки интерфейса программы"));
+
+    // Its items, highlighted one after another.
+    form->menuBar()->setActiveAction(view->menuAction());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+    view->setActiveAction(form->StatusAction);
+    EXPECT_EQ(hint(), QStringLiteral("Показывает/скрывает панель строку статуса"));
+    QTest::keyClick(view, Qt::Key_Down);  // past the separator
+    EXPECT_EQ(view->activeAction(), form->FormulaAction);
+    EXPECT_EQ(hint(), QStringLiteral("Вкладка с формулами и комплексами"));
+    view->close();
 }
 
 // Connecting another base.
