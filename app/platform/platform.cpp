@@ -64,7 +64,8 @@ bool helpPageExists(const QString &name) {
 }
 
 // The context numbers of the controls, from the help's own table
-// "contexts.txt": lines "number page", '#' starts a comment.
+// "contexts.txt": lines "number page" or "number page#place"; a line that
+// starts with '#' is a comment.
 const QHash<int, QString> &helpContexts() {
     static const QHash<int, QString> contexts = [] {
         initHelpResources();
@@ -72,7 +73,10 @@ const QHash<int, QString> &helpContexts() {
         QFile file(QStringLiteral(":/help/contexts.txt"));
         if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return table;
         while (!file.atEnd()) {
-            const QString line = QString::fromUtf8(file.readLine()).section(u'#', 0, 0).trimmed();
+            // '#' starts a comment only at the start of a line: within a
+            // line it names a place on the page ("Formulas_Tab#data").
+            const QString line = QString::fromUtf8(file.readLine()).trimmed();
+            if (line.startsWith(u'#')) continue;
             const QStringList fields = line.split(u' ', Qt::SkipEmptyParts);
             bool number = false;
             if (fields.size() == 2) {
