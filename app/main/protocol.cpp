@@ -39,9 +39,19 @@ std::optional<long double> TextToValue(const QString &text) {
 }
 
 QString sourceValueText(const VariableRowTexts &row, long double coefficient) {
-    const QString text = row.value.isEmpty() ? row.name : row.value;
-    if (coefficient == 1.0L) return text;
-    return ValueToText(coefficient) + "*" + text;
+    if (row.value.isEmpty()) return coefficient == 1.0L ? row.name : ValueToText(coefficient) + "*" + row.name;
+    QString value = row.value;
+    const bool number = TextToValue(value).has_value();
+    // The value lists read a decimal comma as the number reader does; in a
+    // formula the comma would separate arguments.
+    if (number) {
+        if (const qsizetype comma = value.indexOf(u','); comma >= 0) value[comma] = u'.';
+    }
+    if (coefficient == 1.0L) return value;
+    // The coefficient multiplies the whole value: a plain unsigned number
+    // stands as it is, anything else (an expression, a sign) in brackets.
+    const bool plain = number && (value.front().isDigit() || value.front() == u'.');
+    return ValueToText(coefficient) + "*" + (plain ? value : "(" + value + ")");
 }
 
 QString resultValueText(const QString &result, bool tied, long double coefficient) {

@@ -25,7 +25,10 @@ struct VariableRowTexts {
 };
 
 // What the engine is given for a source row: the typed value (or, when empty,
-// the name, which keeps the variable a symbol), in base units.
+// the name, which keeps the variable a symbol), in base units.  The
+// coefficient multiplies the whole value, so an expression or a signed
+// number goes in brackets; a number typed with a decimal comma is given
+// with a point.
 QString sourceValueText(const VariableRowTexts &row, long double coefficient);
 
 // What a result row shows for the engine's text `result`; `tied` tells

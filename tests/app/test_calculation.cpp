@@ -131,6 +131,23 @@ TEST_F(Calculation, ASecondClickOnASolvedFormulaCalculatesItsStoredForm) {
     EXPECT_TRUE(form->LastProtocol->Derivation.isEmpty());
 }
 
+// The unit's coefficient multiplies the whole typed value: 1+1 hours are
+// 7200 seconds, and a decimal comma reads as the point.
+TEST_F(Calculation, AnExpressionOrACommaValueIsTakenWholeInItsUnit) {
+    showPath();
+    setValue("v", "10");
+    setValue("t", "1+1");
+    form->CalcActionExecute();
+    EXPECT_TRUE(platform.messages.empty());
+    EXPECT_EQ(result("s"), "72");
+    setValue("v", "-10");
+    setValue("t", "0,5");
+    form->CalcActionExecute();
+    EXPECT_TRUE(platform.messages.empty());
+    EXPECT_EQ(result("s"), "-18");
+    EXPECT_EQ(form->LastProtocol->InitialData, "Время  t = 0,5  ч\r\nСкорость  v = -10");
+}
+
 TEST_F(Calculation, AnEmptyValueLeavesASymbolScaledIntoTheResultsUnit) {
     showPath();
     setValue("t", "2");

@@ -23,7 +23,19 @@ TEST_F(ProtocolRules, SourceValueCarriesTheUnitsCoefficient) {
         {"5", 0.001L, "0.001*5"},
         {"", 1000, "1000*x"},  // no value: the variable stays a symbol
         {"", 1, "x"},
-        {"2+3", 2, "2*2+3"},  // a value is an expression the engine reads as it stands
+        // A value is an expression the engine reads; the coefficient takes
+        // the whole of it, sign and all.
+        {"2+3", 2, "2*(2+3)"},
+        {"2+3", 1, "2+3"},
+        {"-5", 1000, "1000*(-5)"},
+        {"+5", 1000, "1000*(+5)"},
+        {"g/2", 1000, "1000*(g/2)"},
+        {"1e3", 1000, "1000*1e3"},
+        {".5", 1000, "1000*.5"},
+        // A decimal comma, as the number reader takes it.
+        {"1,5", 1000, "1000*1.5"},
+        {"1,5", 1, "1.5"},
+        {"f(1,5)", 1, "f(1,5)"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(sourceValueText({"x", "", c.value, ""}, c.coefficient), c.expected) << c.value.toStdString();
