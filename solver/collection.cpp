@@ -38,15 +38,70 @@ bool forms_side(const Node *root, std::string_view name) {
 // chains of formulas would otherwise make it grow quadratically.
 constexpr size_t kLimit = SOLVER_TEXT_BUFFER - 1;
 
-// For every name, the members that hold it, in order.
-using Holders = std::unordered_map<std::string, std::vector<size_t>>;
+// A system as the search sees it: its names numbered, the distinct names of
+// every member in order, the members that hold each name in order, which
+// names are given, and, found once when first asked, whether solving a
+// member for one of its names fails.
+class SystemMap {
+  public:
+    SystemMap(const std::vector<Node *> &members, const std::unordered_set<std::string> &given)
+        : members_(members), names_(members.size()) {
+        for (size_t m = 0; m < members.size(); ++m) {
+            for (const std::string &name : variable_names(members[m])) {
+                const auto [it, added] = ids_.emplace(name, static_cast<int>(given_.size()));
+                if (added) {
+                    given_.push_back(given.count(name) > 0);
+                    holders_.emplace_back();
+                    spelled_.push_back(name);
+                }
+                names_[m].push_back(it->second);
+                holders_[static_cast<size_t>(it->second)].push_back(m);
+            }
+        }
+        for (size_t m = 0; m < members.size(); ++m) fails_.emplace_back(names_[m].size(), kUnknown);
+    }
 
-Holders holders_of(const std::vector<Node *> &members) {
-    Holders holders;
-    for (size_t i = 0; i < members.size(); ++i)
-        for (std::string &name : variable_names(members[i])) holders[std::move(name)].push_back(i);
-    return holders;
-}
+    // The number of a name; -1 for a name no member holds.
+    int id(std::string_view name) const {
+        const auto it = ids_.find(std::string(name));
+        return it == ids_.end() ? -1 : it->second;
+    }
+    size_t name_count() const { return given_.size(); }
+    bool given(int name) const { return name >= 0 && given_[static_cast<size_t>(name)]; }
+    const std::vector<int> &names(size_t member) const { return names_[member]; }
+    const std::vector<size_t> &holders(int name) const { return holders_[static_cast<size_t>(name)]; }
+
+    // Whether the member's `k`-th name cannot be solved for: the name would
+    // be a copy's if it formed a side, so only a transposition can fail.
+    bool fails(size_t member, size_t k) {
+        uint8_t &known = fails_[member][k];
+        if (known == kUnknown) {
+            const std::string &name = spelled_[static_cast<size_t>(names_[member][k])];
+            const Node *formula = members_[member];
+            known = kSolvable;
+            if (!forms_side(formula, name)) {
+                // Asked on the side: the register keeps what the search has set.
+                const uint16_t kept = result();
+                clear_result();
+                free_tree(transpose(formula, name));
+                if (result() != 0) known = kFails;
+                set_result(kept);
+            }
+        }
+        return known == kFails;
+    }
+
+  private:
+    static constexpr uint8_t kUnknown = 0, kSolvable = 1, kFails = 2;
+
+    const std::vector<Node *> &members_;
+    std::unordered_map<std::string, int> ids_;
+    std::vector<std::string> spelled_;           // per name
+    std::vector<bool> given_;                    // per name
+    std::vector<std::vector<size_t>> holders_;   // per name
+    std::vector<std::vector<int>> names_;        // per member
+    std::vector<std::vector<uint8_t>> fails_;    // per member, parallel to names_
+};
 
 // Where a solved formula keeps what it gives its variable: the right side
 // when the left one is the variable, otherwise the left side.
@@ -87,23 +142,30 @@ class DerivationPart {
 //
 // What a search for a name finds depends only on the name and on which
 // members its path has used, so a search that found nothing is remembered
-// and not made again: without that, members that share unknowns which
-// nothing determines are tried in every order before the search gives up.
+// and not made again.  And before searching, the name is looked for in the
+// closure of the given names under the unused members (a member whose other
+// names are all had gives its last one): a search can find a formula only
+// for a name in that closure, so one outside it is known to find nothing
+// without trying members in every order, unless a transposition that fails
+// lies on its way, whose code the search must leave as it would.
 class Search {
   public:
-    Search(const std::vector<Node *> &members, const Holders &holders,
-           const std::unordered_set<std::string> &given)
-        : members_(members), holders_(holders), given_(given), used_((members.size() + 7) / 8, '\0') {}
+    Search(const std::vector<Node *> &members, SystemMap &map)
+        : members_(members), map_(map), used_((members.size() + 7) / 8, '\0') {}
 
     // A formula that expresses `wanted` by given variables (owned by the
     // caller), or null; `derivation` receives the chain that led to it.
     Node *solve(std::string_view wanted, DerivationPart derivation) {
         derivation.clear();
-        const auto holders = holders_.find(std::string(wanted));
-        if (holders == holders_.end()) return nullptr;
-        std::string state = std::string(wanted) + '\0' + used_;
+        const int name = map_.id(wanted);
+        if (name < 0) return nullptr;
+        std::string state = std::to_string(name) + ':' + used_;
         if (found_nothing_.count(state)) return nullptr;
-        for (const size_t i : holders->second) {
+        if (result() == 0 && !within_reach(name) && !meets_failure(name)) {
+            found_nothing_.insert(std::move(state));
+            return nullptr;
+        }
+        for (const size_t i : map_.holders(name)) {
             if (is_used(i)) continue;
             const Attempt attempt = solve_with(i, wanted, derivation);
             if (attempt.formula || attempt.stop) return attempt.formula;
@@ -126,6 +188,66 @@ class Search {
         used_[i / 8] = static_cast<char>(used ? used_[i / 8] | bit : used_[i / 8] & ~bit);
     }
 
+    // Whether `wanted` is in the closure of the given names under the
+    // unused members.
+    bool within_reach(int wanted) {
+        if (map_.given(wanted)) return true;
+        // Per member: how many of its names are not had yet, and their sum,
+        // which is the one name left when the count is 1.  The areas are
+        // kept between calls.
+        missing_.assign(members_.size(), 0);
+        sum_.assign(members_.size(), 0);
+        ready_.clear();
+        for (size_t m = 0; m < members_.size(); ++m) {
+            if (is_used(m)) continue;
+            for (const int n : map_.names(m)) {
+                if (map_.given(n)) continue;
+                ++missing_[m];
+                sum_[m] += n;
+            }
+            if (missing_[m] == 1) ready_.push_back(m);
+        }
+        while (!ready_.empty()) {
+            const size_t m = ready_.back();
+            ready_.pop_back();
+            if (missing_[m] != 1) continue;
+            const int n = static_cast<int>(sum_[m]);
+            if (n == wanted) return true;
+            for (const size_t h : map_.holders(n)) {
+                if (is_used(h)) continue;
+                sum_[h] -= n;
+                if (--missing_[h] == 1) ready_.push_back(h);
+            }
+        }
+        return false;
+    }
+
+    // Whether a search for `wanted` could come to a transposition that
+    // fails: one of an unused member for a name it may be asked for, that
+    // is `wanted` or an unknown linked to it through unused members.
+    bool meets_failure(int wanted) {
+        std::vector<char> seen(map_.name_count());
+        std::vector<int> pending{wanted};
+        seen[static_cast<size_t>(wanted)] = 1;
+        while (!pending.empty()) {
+            const int n = pending.back();
+            pending.pop_back();
+            for (const size_t m : map_.holders(n)) {
+                if (is_used(m)) continue;
+                const std::vector<int> &names = map_.names(m);
+                for (size_t k = 0; k < names.size(); ++k) {
+                    if (names[k] == n) {
+                        if (map_.fails(m, k)) return true;
+                    } else if (!map_.given(names[k]) && !seen[static_cast<size_t>(names[k])]) {
+                        seen[static_cast<size_t>(names[k])] = 1;
+                        pending.push_back(names[k]);
+                    }
+                }
+            }
+        }
+        return false;
+    }
+
     Attempt solve_with(size_t i, std::string_view wanted, DerivationPart &derivation) {
         const Node *member = members_[i];
         Node *formula = forms_side(member, wanted) ? copy_tree(member) : transpose(member, wanted);
@@ -140,7 +262,7 @@ class Search {
         set_used(i, true);
         bool expressed = true;
         for (const std::string &unknown : variable_names(formula)) {
-            if (unknown == wanted || given_.count(unknown)) continue;
+            if (unknown == wanted || map_.given(map_.id(unknown))) continue;
             derivation.add("  -> ");
             Node *solved = solve(unknown, DerivationPart(derivation.whole(), derivation.room_left()));
             // The solved formula is dropped at once: its value side moves
@@ -173,9 +295,11 @@ class Search {
     }
 
     const std::vector<Node *> &members_;
-    const Holders &holders_;
-    const std::unordered_set<std::string> &given_;
-    std::string used_;                               // one bit per member: on the current path
+    SystemMap &map_;
+    std::string used_;
+    std::vector<int> missing_;  // the closure's areas
+    std::vector<long long> sum_;
+    std::vector<size_t> ready_;                               // one bit per member: on the current path
     std::unordered_set<std::string> found_nothing_;  // name, NUL, the used members
 };
 
@@ -223,13 +347,13 @@ SolverCollection *transpose_collection(const SolverCollection &c, const std::vec
             return solved.release();
         }
     }
-    const Holders holders = holders_of(c.members);
+    SystemMap map(c.members, given_set);
     // The search recurses once per member on its path.
     run_deep(c.members.size(), [&] {
         DerivationPart texts(derivation, kLimit);
         for (size_t w = 0; w < wanted.size(); ++w) {
             if (w) texts.add(";");
-            Search search(c.members, holders, given_set);
+            Search search(c.members, map);
             Node *formula = search.solve(wanted[w], DerivationPart(derivation, texts.room_left()));
             if (!formula || result() != 0) {
                 free_tree(formula);

@@ -233,6 +233,17 @@ TEST(SystemSearch, AgreesWithTheLiteralSearch) {
     }
 }
 
+// Forty members that share two unknowns nothing given pins down: searched
+// member by member in every order, the answer would never come.
+TEST(SystemSearch, AnUnsolvableSystemIsAnsweredWithoutTryingEveryOrder) {
+    Texts members;
+    for (int i = 1; i <= 40; ++i) members.push_back("w=u+" + std::to_string(i));
+    members.push_back("z=g*2");
+    EXPECT_EQ(library_solution(members, "g", "w"), (Solution{{}, 35, ""}));
+    // With u given, the first member answers.
+    EXPECT_EQ(library_solution(members, "g;u", "w"), (Solution{{"w=u+1"}, 0, "w=u+1"}));
+}
+
 TEST(SystemSearch, AFailureDeepDownStillWritesTheNextMembersText) {
     // a cannot be had from k=a*a (it occurs twice): y=a+b is given up, and
     // y=c ends the search at once, since the register is set.
