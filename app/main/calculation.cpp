@@ -11,6 +11,7 @@
 #include "main/solver_messages.h"
 #include "platform/platform.h"
 #include "platform/text.h"
+#include "textbase/engine.h"
 
 namespace tessarin {
 
@@ -20,15 +21,8 @@ namespace {
 // no Windows-1251 form is refused with it before it reaches the engine.
 constexpr uint16_t kInvalidCharacter = 2;
 
-struct ExpressionDeleter {
-    void operator()(SolverNode *expression) const { DestroyExpression(expression); }
-};
-using ExpressionHandle = std::unique_ptr<SolverNode, ExpressionDeleter>;
-
-struct CollectionDeleter {
-    void operator()(SolverCollection *collection) const { DestroyCollection(collection); }
-};
-using CollectionHandle = std::unique_ptr<SolverCollection, CollectionDeleter>;
+using textbase::CollectionHandle;
+using textbase::ExpressionHandle;
 
 // Shows the engine's failure of the call just made; true when it failed.
 bool engineFailed() {

@@ -11,69 +11,13 @@
 #include "base.h"
 #include "base_view.h"
 #include "encoding.h"
+#include "engine.h"
 #include "solver.h"
 
 namespace textbase {
 namespace {
 
-constexpr std::array<std::string_view, 46> kSolverMessages = {
-    "Пустое выражение",
-    "Неверный символ в выражении",
-    "Неверный идентификатор в выражении",
-    "Неверный формат номера в выражении",
-    "Пустое выражение слева от отношения",
-    "Неверная лексема символов перед отношением",
-    "Функция без аргумента перед отношением",
-    "Пустой первый операнд перед бинарной операцией",
-    "Неверная лексема перед бинарной операцией",
-    "Функция без аргумента перед операцией",
-    "Отношение перед операцией",
-    "Неверная лексема перед операцией",
-    "Неверное выражение перед запятой",
-    "Нет правой скобки перед запятой",
-    "Отношение перед запятой",
-    "Функция без аргумента перед запятой",
-    "Неверное выражение перед левой скобкой",
-    "Неверное выражение перед правой скобкой",
-    "Функция без аргумента перед правой скобкой",
-    "Отношение перед правой скобкой",
-    "Правых скобок больше чем левых",
-    "Завершающая функция без аргумента",
-    "Завершающее отношение",
-    "Число правых и левых скобок не совпадает",
-    "Отсутствует второй аргумент функции",
-    "Второй аргумент в одноаргументной функции",
-    "При подстановке выражения обнаружено отношение",
-    "Недопустимый аргумент функции",
-    "Деление на ноль",
-    "Переменная с таким именем не найдена",
-    "В данном выражении отсутствуют отношения",
-    "Переменная встречается больше одного раза в выражении",
-    "В данном выражении отсуствует результирующая переменная",
-    "Выражение неупорядочено",
-    "Задача не может быть решена",
-    "Требуется безразмерная величина",
-    "Несовпадение размерностей",
-    "Размерность не может быть дробной",
-    "Значение не определено",
-    "Число не целое",
-    "Недоопределены некоторые размерности",
-    "Недопустима нулевая степень",
-    "Неверный формат выражения",
-    "Нет такого выражения в комплексе",
-    "Индекс выходит за границы массива",
-    "Все переменные одной из формул являются исходными",
-};
 
-struct ExpressionDeleter {
-    void operator()(SolverNode *e) const { DestroyExpression(e); }
-};
-using ExpressionHandle = std::unique_ptr<SolverNode, ExpressionDeleter>;
-
-struct CollectionDeleter {
-    void operator()(SolverCollection *c) const { DestroyCollection(c); }
-};
-using CollectionHandle = std::unique_ptr<SolverCollection, CollectionDeleter>;
 
 // A text of a record for a message; bytes Windows-1251 lacks are shown as
 // hex rather than failing the whole check.
@@ -380,7 +324,9 @@ class Checker {
     }
 
     std::string solver_problem(const std::string &what, uint16_t code) const {
-        return what + ": " + solver_message(code) + " (code " + std::to_string(code) + ")";
+        const std::string_view text = solver_message(code);
+        return what + ": " + std::string(text.empty() ? "неизвестная ошибка" : text) + " (code " +
+               std::to_string(code) + ")";
     }
 
     ExpressionHandle parse(const Formula *formula) {
@@ -486,11 +432,6 @@ class Checker {
 };
 
 }  // namespace
-
-std::string solver_message(unsigned code) {
-    if (code >= 1 && code <= kSolverMessages.size()) return std::string(kSolverMessages[code - 1]);
-    return "неизвестная ошибка";
-}
 
 std::vector<std::string> check_base(const Origins *origins) {
     return Checker(origins).run();

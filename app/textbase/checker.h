@@ -14,7 +14,4 @@ namespace textbase {
 // its position in the base.  The Solver library must be initialised.
 std::vector<std::string> check_base(const Origins *origins = nullptr);
 
-// The program's text for a Solver result code, in UTF-8.
-std::string solver_message(unsigned code);
-
 }  // namespace textbase

@@ -114,29 +114,53 @@ inline Picture *addPicture() {
     return stored(okPicture, picture);
 }
 
-// The main window on an empty base of its own; messages and dialogs go to
+// The program lives in a scratch directory that is also the working
+// directory, as the program's entry arranges; messages and dialogs go to
 // `platform`.
-class WindowOnBase : public ::testing::Test {
+class InProgramDirectory : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(program.isValid());
         setProgramDirectory(program.path());
         previousDirectory = QDir::currentPath();
         QDir::setCurrent(program.path());
+    }
+    void TearDown() override {
+        setProgramDirectory({});
+        QDir::setCurrent(previousDirectory);
+    }
+
+    QString inProgram(const QString &name) const { return program.filePath(name); }
+    static void writeFile(const QString &path, const QByteArray &bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    static QByteArray readFile(const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QTemporaryDir program;
+    QString previousDirectory;
+    RecordingPlatform platform;
+};
+
+// The main window on an empty base of its own.
+class WindowOnBase : public InProgramDirectory {
+  protected:
+    void SetUp() override {
+        InProgramDirectory::SetUp();
         Configuration config;
         config.baseName = QStringLiteral("Data.tob");
-        QFile file(program.filePath(QStringLiteral("Tessarin.tcf")));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(encodeConfiguration(config));
-        file.close();
+        writeFile(inProgram(QStringLiteral("Tessarin.tcf")), encodeConfiguration(config));
         form = std::make_unique<TMainForm>();
         form->show();
         platform.messages.clear();
     }
     void TearDown() override {
         form.reset();
-        setProgramDirectory({});
-        QDir::setCurrent(previousDirectory);
+        InProgramDirectory::TearDown();
     }
 
     // Shows the base's records as after connecting the base.
@@ -155,9 +179,6 @@ class WindowOnBase : public ::testing::Test {
         return texts;
     }
 
-    QTemporaryDir program;
-    QString previousDirectory;
-    RecordingPlatform platform;
     std::unique_ptr<TMainForm> form;
 };
 

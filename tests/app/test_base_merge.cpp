@@ -25,23 +25,13 @@ using testing::addGroup;
 using testing::addPicture;
 using testing::addVariable;
 
-// The program lives in a scratch directory that is also the working
-// directory; its base is "Data.tob" there.
-class BaseMergeTest : public ::testing::Test {
+// The program's base is "Data.tob" in its directory.
+class BaseMergeTest : public testing::InProgramDirectory {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(program.isValid());
-        setProgramDirectory(program.path());
-        previousDirectory = QDir::currentPath();
-        QDir::setCurrent(program.path());
-    }
     void TearDown() override {
         session.close();
-        setProgramDirectory({});
-        QDir::setCurrent(previousDirectory);
+        InProgramDirectory::TearDown();
     }
-
-    QString inProgram(const QString &name) const { return program.filePath(name); }
 
     // Writes a base file whose records `fill` adds through the base library.
     void writeBase(const QString &name, const std::function<void()> &fill) {
@@ -50,16 +40,6 @@ class BaseMergeTest : public ::testing::Test {
         ChangeBaseName(toBase(inProgram(name)).constData());
         BaseDone();
     }
-    static void writeFile(const QString &path, const QByteArray &bytes) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
-    static QByteArray readFile(const QString &path) {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
     // The current base: a group with one formula that has a described variable.
     void writeCurrentBase() {
         writeBase(QStringLiteral("Data.tob"), [] {
@@ -82,9 +62,6 @@ class BaseMergeTest : public ::testing::Test {
         return list.Count;
     }
 
-    QTemporaryDir program;
-    QString previousDirectory;
-    testing::RecordingPlatform platform;
     BaseSession session;
 };
 

@@ -27,6 +27,7 @@
 #include <array>
 #include <memory>
 
+#include "app/base_fixture.h"
 #include "app/recording_platform.h"
 #include "main/base_session.h"
 #include "main/configuration.h"
@@ -41,32 +42,13 @@ namespace {
 
 const QByteArray kEmptyBase("TDB\x01\x00", 5);
 
-// The program lives in a scratch directory that is also the working
-// directory, as the program's entry arranges.
-class MainFormTest : public ::testing::Test {
+class MainFormTest : public testing::InProgramDirectory {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(program.isValid());
-        setProgramDirectory(program.path());
-        previousDirectory = QDir::currentPath();
-        QDir::setCurrent(program.path());
-    }
     void TearDown() override {
         form.reset();
-        setProgramDirectory({});
-        QDir::setCurrent(previousDirectory);
+        InProgramDirectory::TearDown();
     }
 
-    QString inProgram(const QString &name) const { return program.filePath(name); }
-    static void writeFile(const QString &path, const QByteArray &bytes) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
-    static QByteArray readFile(const QString &path) {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
     void writeConfiguration(const Configuration &config) {
         writeFile(inProgram(QStringLiteral("Tessarin.tcf")), encodeConfiguration(config));
     }
@@ -80,9 +62,6 @@ class MainFormTest : public ::testing::Test {
     void start() { form = std::make_unique<TMainForm>(); }
     void stop() { form.reset(); }
 
-    QTemporaryDir program;
-    QString previousDirectory;
-    testing::RecordingPlatform platform;
     std::unique_ptr<TMainForm> form;
 };
 

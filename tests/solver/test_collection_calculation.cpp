@@ -12,9 +12,11 @@
 
 #include "solver/node.h"
 #include "solver/tables.h"
+#include "literal_trees.h"
 #include "solving_helpers.h"
 
 using namespace solving;
+using namespace literal;
 
 namespace {
 
@@ -33,39 +35,6 @@ std::vector<SolverNode *> sides_of(SolverNode *root) {
     return sides;
 }
 
-bool is_variable(const SolverNode *n, const std::string &name) {
-    return n && n->Kind == solver::VariableNode && n->name() == name;
-}
-
-bool contains(const SolverNode *n, const std::string &name) {
-    return n && (is_variable(n, name) || contains(n->Left, name) || contains(n->Right, name));
-}
-
-SolverNode *copy_of(const SolverNode *n) {
-    if (!n) return nullptr;
-    auto *copy = new SolverNode(*n);
-    copy->Left = copy_of(n->Left);
-    copy->Right = copy_of(n->Right);
-    return copy;
-}
-
-void gather(SolverNode *n, const std::string &name, std::vector<SolverNode *> &found) {
-    if (!n) return;
-    if (is_variable(n, name)) found.push_back(n);
-    gather(n->Left, name, found);
-    gather(n->Right, name, found);
-}
-
-void replace(SolverNode *member, const std::string &name, const SolverNode *value) {
-    std::vector<SolverNode *> found;
-    gather(member, name, found);
-    for (SolverNode *n : found) {
-        SolverNode *copy = copy_of(value);
-        *n = *copy;
-        delete copy;  // its children now belong to n
-    }
-}
-
 bool unordered(const SolverNode *n, int &current) {
     if (!n || n->Kind != solver::RelationNode) return false;
     const int order = solver::kRelations.at(n->Index).order;
@@ -74,16 +43,6 @@ bool unordered(const SolverNode *n, int &current) {
         if (current == 0 || std::abs(order) > std::abs(current)) current = order;
     }
     return unordered(n->Left, current) || unordered(n->Right, current);
-}
-
-Texts split(const std::string &list) {
-    Texts items;
-    if (list.empty()) return items;
-    size_t start = 0;
-    for (size_t end; (end = list.find(';', start)) != std::string::npos; start = end + 1)
-        items.push_back(list.substr(start, end - start));
-    items.push_back(list.substr(start));
-    return items;
 }
 
 // The calculation of a system, rule by rule.  Each CalcExpression clears the

@@ -9,27 +9,23 @@
 #include <string>
 #include <vector>
 
-#include "solver/node.h"
+#include "literal_trees.h"
 #include "solving_helpers.h"
 
 using namespace solving;
+using namespace literal;
 
 namespace {
 
 using Texts = std::vector<std::string>;
 
-Texts split(const std::string &list) {
-    Texts items;
-    size_t start = 0;
-    for (size_t end; (end = list.find(';', start)) != std::string::npos; start = end + 1)
-        items.push_back(list.substr(start, end - start));
-    items.push_back(list.substr(start));
-    return items;
+// A list handed to the engine: the empty text is one empty name.
+Texts names_given(const std::string &list) {
+    return list.empty() ? Texts{""} : split(list);
 }
 
 Texts variables(Expression e) {
-    const std::string list = read_text([&](char **out) { ExpressionVariables(e, out); });
-    return list.empty() ? Texts{} : split(list);
+    return split(read_text([&](char **out) { ExpressionVariables(e, out); }));
 }
 
 bool holds(Expression e, const std::string &name) {
@@ -45,26 +41,6 @@ bool forms_side(Expression e, const std::string &name) {
     for (const std::string &result : split(results.data()))
         if (result == name) return true;
     return false;
-}
-
-SolverNode *copy_of(const SolverNode *n) {
-    if (!n) return nullptr;
-    auto *copy = new SolverNode(*n);
-    copy->Left = copy_of(n->Left);
-    copy->Right = copy_of(n->Right);
-    return copy;
-}
-
-void replace(SolverNode *n, const std::string &name, const SolverNode *value) {
-    if (!n) return;
-    if (n->Kind == solver::VariableNode && n->name() == name) {
-        SolverNode *copy = copy_of(value);
-        *n = *copy;
-        delete copy;  // its children now belong to n
-        return;
-    }
-    replace(n->Left, name, value);
-    replace(n->Right, name, value);
 }
 
 class LiteralSearch {
@@ -131,7 +107,7 @@ void PrintTo(const Solution &s, std::ostream *out) {
 Solution literal_solution(const Texts &members, const std::string &given, const std::string &wanted) {
     std::vector<Expression> m;
     for (const std::string &f : members) m.push_back(CreateExpression(f.c_str()));
-    const Texts given_names = split(given);
+    const Texts given_names = names_given(given);
     const std::set<std::string> given_set(given_names.begin(), given_names.end());
     SolverInit();
     Solution solution;
@@ -146,7 +122,7 @@ Solution literal_solution(const Texts &members, const std::string &given, const 
     } else {
         LiteralSearch search(given_names);
         Texts derivations;
-        for (const std::string &w : split(wanted)) {
+        for (const std::string &w : names_given(wanted)) {
             std::string d;
             Expression f = search.solve(m, w, d);
             derivations.push_back(d);
