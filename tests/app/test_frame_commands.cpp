@@ -290,5 +290,117 @@ TEST(CommandStates, FormulasTabListsAndVariableButtons) {
                  s.toResultEnabled);
 }
 
+// The formulas tab, state by state: every command's state at once.
+TEST(CommandStates, FormulasTabAsATableOfStates) {
+    constexpr bool T = true, F = false;
+    const auto on = [](auto change) {
+        CommandInputs in;
+        change(in);
+        return in;
+    };
+    const struct {
+        const char *what;
+        CommandInputs in;
+        // changesVisible, new, double, change, delete, calc, report, cut, copy,
+        // paste, into, levelUp, topLevel, toResult, toSource, exclude, editorOnly
+        CommandStates expected;
+    } cases[] = {
+        {"an empty base, the list focused",
+         on([](CommandInputs &in) { in.focus = FormulaFocus::Objects; }),
+         {T, T, F, F, F, F, F, F, F, F, F, F, F, F, F, F, F}},
+        {"the top level, a group current, a group in the clipboard",
+         on([](CommandInputs &in) {
+             in.focus = FormulaFocus::Objects;
+             in.objectRows = 2;
+             in.currentKind = kKindGroup;
+             in.objectsHaveCurrentObject = true;
+             in.clipboardKind = kKindGroup;
+         }),
+         {T, T, T, T, T, F, F, T, T, T, T, F, F, F, F, F, F}},
+        {"a formula solved once, its list focused",
+         on([](CommandInputs &in) {
+             in.focus = FormulaFocus::Objects;
+             in.levelKind = 1;
+             in.objectRows = 3;
+             in.currentKind = kKindFormula;
+             in.objectsHaveCurrentObject = true;
+             in.sourceRows = 2;
+             in.sourceCurrentEditable = true;
+             in.resultRows = 1;
+             in.lastProtocol = true;
+             in.clipboardKind = kKindFormula;
+         }),
+         {T, T, T, T, T, T, T, T, T, T, F, T, T, F, T, F, F}},
+        {"the same formula in user mode, a described source row focused, a value copied",
+         on([](CommandInputs &in) {
+             in.userMode = true;
+             in.focus = FormulaFocus::Source;
+             in.levelKind = 1;
+             in.objectRows = 3;
+             in.currentKind = kKindFormula;
+             in.objectsHaveCurrentObject = true;
+             in.sourceRows = 2;
+             in.sourceCurrentEditable = true;
+             in.sourceCurrentHasVariable = true;
+             in.resultRows = 1;
+             in.clipboardKind = kKindVariable;
+         }),
+         {F, F, F, T, F, T, F, F, T, T, F, T, T, F, T, F, F}},
+        {"a formula with every variable a source, a constant's row current",
+         on([](CommandInputs &in) {
+             in.focus = FormulaFocus::Source;
+             in.levelKind = 2;
+             in.objectRows = 2;
+             in.currentKind = kKindFormula;
+             in.objectsHaveCurrentObject = true;
+             in.sourceRows = 3;
+             in.sourceCurrentEditable = false;
+             in.sourceCurrentHasVariable = true;
+         }),
+         {T, F, F, T, F, F, F, F, T, F, F, T, T, F, F, F, F}},
+        {"a complex, an undescribed result row focused",
+         on([](CommandInputs &in) {
+             in.focus = FormulaFocus::Result;
+             in.levelKind = 1;
+             in.objectRows = 1;
+             in.currentKind = kKindComplex;
+             in.objectsHaveCurrentObject = true;
+             in.sourceRows = 1;
+             in.sourceCurrentEditable = true;
+             in.resultRows = 2;
+         }),
+         {T, F, F, F, F, T, F, F, F, F, T, T, T, T, T, T, F}},
+        {"a complex, focus elsewhere, user mode",
+         on([](CommandInputs &in) {
+             in.userMode = true;
+             in.levelKind = 1;
+             in.objectRows = 1;
+             in.currentKind = kKindComplex;
+             in.objectsHaveCurrentObject = true;
+             in.resultRows = 2;
+         }),
+         {F, F, F, F, F, T, F, F, F, F, T, T, T, F, T, T, F}},
+    };
+    const char *const names[] = {"changesVisible", "new",      "double",   "change",  "delete",    "calc",
+                                 "report",         "cut",      "copy",     "paste",   "into",      "levelUp",
+                                 "topLevel",       "toResult", "toSource", "exclude", "editorOnly"};
+    for (const auto &c : cases) {
+        const CommandStates s = computeCommandStates(c.in);
+        const bool got[] = {s.changesVisible,  s.newEnabled,      s.doubleEnabled,   s.changeEnabled,
+                            s.deleteEnabled,   s.calcEnabled,     s.reportEnabled,   s.cutEnabled,
+                            s.copyEnabled,     s.pasteEnabled,    s.intoEnabled,     s.levelUpEnabled,
+                            s.topLevelEnabled, s.toResultEnabled, s.toSourceEnabled, s.excludeEnabled,
+                            s.editorOnly};
+        const CommandStates &e = c.expected;
+        const bool want[] = {e.changesVisible,  e.newEnabled,      e.doubleEnabled,   e.changeEnabled,
+                             e.deleteEnabled,   e.calcEnabled,     e.reportEnabled,   e.cutEnabled,
+                             e.copyEnabled,     e.pasteEnabled,    e.intoEnabled,     e.levelUpEnabled,
+                             e.topLevelEnabled, e.toResultEnabled, e.toSourceEnabled, e.excludeEnabled,
+                             e.editorOnly};
+        for (size_t i = 0; i < std::size(names); ++i)
+            EXPECT_EQ(got[i], want[i]) << c.what << ": " << names[i];
+    }
+}
+
 }  // namespace
 }  // namespace tessarin
