@@ -96,11 +96,11 @@ class SystemMap {
 
     const std::vector<Node *> &members_;
     std::unordered_map<std::string, int> ids_;
-    std::vector<std::string> spelled_;           // per name
-    std::vector<bool> given_;                    // per name
-    std::vector<std::vector<size_t>> holders_;   // per name
-    std::vector<std::vector<int>> names_;        // per member
-    std::vector<std::vector<uint8_t>> fails_;    // per member, parallel to names_
+    std::vector<std::string> spelled_;          // per name
+    std::vector<bool> given_;                   // per name
+    std::vector<std::vector<size_t>> holders_;  // per name
+    std::vector<std::vector<int>> names_;       // per member
+    std::vector<std::vector<uint8_t>> fails_;   // per member, parallel to names_
 };
 
 // Where a solved formula keeps what it gives its variable: the right side
@@ -299,7 +299,7 @@ class Search {
     std::string used_;
     std::vector<int> missing_;  // the closure's areas
     std::vector<long long> sum_;
-    std::vector<size_t> ready_;                               // one bit per member: on the current path
+    std::vector<size_t> ready_;                      // one bit per member: on the current path
     std::unordered_set<std::string> found_nothing_;  // name, NUL, the used members
 };
 

@@ -267,9 +267,10 @@ QWidget *TMainForm::createFormulasPage() {
     levelRow->addWidget(new QLabel(QStringLiteral("Текущий объект:")));
     levelRow->addWidget(LevelIDLabel, 1);
 
-    ObjectsIDGrid = makeGrid(QStringLiteral("ObjectsIDGrid"),
-                             {{QString(), ckPicture}, {QStringLiteral("Описание")}, {QStringLiteral("Формула")}},
-                             kObjectsListContext);
+    ObjectsIDGrid =
+        makeGrid(QStringLiteral("ObjectsIDGrid"),
+                 {{QString(), ckPicture}, {QStringLiteral("Описание")}, {QStringLiteral("Формула")}},
+                 kObjectsListContext);
     ObjectsIDGrid->setImageList(&KindImages);
     PictureImage = new QLabel;
     PictureImage->setObjectName(QStringLiteral("PictureImage"));
@@ -390,7 +391,8 @@ QWidget *TMainForm::createQuantitiesPage() {
     for (const char *exponent : {"Длина", "Масса", "Время", "Сила тока", "Темпер-ра", "Кол-во вещ-ва",
                                  "Сила света", "Пл. угол", "Тел. угол"})
         quantityColumns.push_back({QString::fromUtf8(exponent), ckInteger});
-    QuantitiesIDGrid = makeGrid(QStringLiteral("QuantitiesIDGrid"), quantityColumns, kQuantityEditorGridContext);
+    QuantitiesIDGrid =
+        makeGrid(QStringLiteral("QuantitiesIDGrid"), quantityColumns, kQuantityEditorGridContext);
 
     auto *closeRow = new QHBoxLayout;
     closeRow->addWidget(CloseBitBtn);
@@ -645,9 +647,9 @@ void TMainForm::ContextActionExecute() {
 
 void TMainForm::LoadBaseActionExecute() {
     const QString workingDirectory = QDir::currentPath();
-    const QString chosen = platform().openFileName(QStringLiteral("Загрузить базу"),
-                                                   QStringLiteral("Базы данных|*.tob"), workingDirectory,
-                                                   kLoadBaseDialogHelpContext);
+    const QString chosen =
+        platform().openFileName(QStringLiteral("Загрузить базу"), QStringLiteral("Базы данных|*.tob"),
+                                workingDirectory, kLoadBaseDialogHelpContext);
     if (!chosen.isEmpty()) {
         const QFileInfo file(chosen);
         const QString fullName = QDir::toNativeSeparators(file.absoluteFilePath());
@@ -664,9 +666,9 @@ void TMainForm::LoadBaseActionExecute() {
 
 void TMainForm::AddBaseActionExecute() {
     const QString workingDirectory = QDir::currentPath();
-    const QString chosen = platform().openFileName(QStringLiteral("Добавить базу"),
-                                                   QStringLiteral("Базы данных|*.tob"), workingDirectory,
-                                                   kLoadBaseDialogHelpContext);
+    const QString chosen =
+        platform().openFileName(QStringLiteral("Добавить базу"), QStringLiteral("Базы данных|*.tob"),
+                                workingDirectory, kLoadBaseDialogHelpContext);
     // The open base is read back from its file around the merge, so every
     // record the lists and the clipboard point to is gone, merged or not.
     if (!chosen.isEmpty() && addBaseFromFile(Base, QFileInfo(chosen).absoluteFilePath())) showNewBase();
@@ -818,7 +820,8 @@ CommandInputs TMainForm::commandInputs() const {
     in.levelKind = LevelIDLabel->IDKind;
     in.sourceRows = VarsIDGrid->RowCount();
     in.sourceCurrentHasVariable = VarsIDGrid->SelectedID() != nullptr;
-    in.sourceCurrentEditable = VarsIDGrid->CurrentRow() >= 0 && VarsIDGrid->RowEdited(VarsIDGrid->CurrentRow());
+    in.sourceCurrentEditable =
+        VarsIDGrid->CurrentRow() >= 0 && VarsIDGrid->RowEdited(VarsIDGrid->CurrentRow());
     in.resultRows = ResultIDGrid->RowCount();
     in.resultCurrentHasVariable = ResultIDGrid->SelectedID() != nullptr;
     in.lastProtocol = LastProtocol != nullptr;

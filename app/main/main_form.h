@@ -7,13 +7,13 @@
 #include <functional>
 #include <memory>
 
+#include "base.h"
+#include "controls/idcontrols.h"
+#include "controls/imagelist.h"
 #include "main/base_session.h"
 #include "main/commands.h"
 #include "main/configuration.h"
 #include "main/protocol.h"
-#include "base.h"
-#include "controls/idcontrols.h"
-#include "controls/imagelist.h"
 #include "solver.h"
 
 class QAction;
@@ -34,12 +34,25 @@ enum MainPage { kFormulasPage = 0, kMeasuresPage = 1, kConstantsPage = 2, kQuant
 
 // Columns of the grids.
 enum ObjectsColumn { kObjectKindColumn = 0, kObjectDescriptionColumn = 1, kObjectFormulaColumn = 2 };
-enum VariableColumn { kVariableNameColumn = 0, kVariableDescriptionColumn = 1, kVariableValueColumn = 2,
-                      kVariableUnitColumn = 3 };
-enum MeasureColumn { kMeasureNameColumn = 0, kMeasureMarkColumn = 1, kMeasureCoefficientColumn = 2,
-                     kMeasureValueColumn = 3 };
-enum ConstantColumn { kConstantNameColumn = 0, kConstantMarkColumn = 1, kConstantValueColumn = 2,
-                      kConstantQuantityColumn = 3, kConstantMeasureColumn = 4 };
+enum VariableColumn {
+    kVariableNameColumn = 0,
+    kVariableDescriptionColumn = 1,
+    kVariableValueColumn = 2,
+    kVariableUnitColumn = 3
+};
+enum MeasureColumn {
+    kMeasureNameColumn = 0,
+    kMeasureMarkColumn = 1,
+    kMeasureCoefficientColumn = 2,
+    kMeasureValueColumn = 3
+};
+enum ConstantColumn {
+    kConstantNameColumn = 0,
+    kConstantMarkColumn = 1,
+    kConstantValueColumn = 2,
+    kConstantQuantityColumn = 3,
+    kConstantMeasureColumn = 4
+};
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -208,7 +221,8 @@ class TMainForm : public QMainWindow {
     std::array<TIDGrid *, 6> columnGrids() const;
     // Fills a variable grid with one row per name, each row carrying the
     // variable `find` gives for the name.
-    void fillVariableRows(TIDGrid *grid, const char *names, const std::function<Variable *(const QByteArray &)> &find);
+    void fillVariableRows(TIDGrid *grid, const char *names,
+                          const std::function<Variable *(const QByteArray &)> &find);
     void showFormula(Formula *formula);
     void showComplex(Complex *complex);
     // Every formula row shows its stored text again (after a solved form).

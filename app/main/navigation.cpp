@@ -143,8 +143,10 @@ void TMainForm::ConstantsIDGridSetID(int row, void *object) {
     ConstantsIDGrid->setCellText(kConstantMarkColumn, row, fromField(constant->Mark));
     ConstantsIDGrid->setCellText(kConstantValueColumn, row, ValueToText(constant->Value));
     if (const Tie *tie = constant->Tie) {
-        if (tie->Quantity) ConstantsIDGrid->setCellText(kConstantQuantityColumn, row, fromField(tie->Quantity->Name));
-        if (tie->Measure) ConstantsIDGrid->setCellText(kConstantMeasureColumn, row, fromField(tie->Measure->Mark));
+        if (tie->Quantity)
+            ConstantsIDGrid->setCellText(kConstantQuantityColumn, row, fromField(tie->Quantity->Name));
+        if (tie->Measure)
+            ConstantsIDGrid->setCellText(kConstantMeasureColumn, row, fromField(tie->Measure->Mark));
     }
 }
 
@@ -311,7 +313,8 @@ void TMainForm::VarsIDGridSetID(int row, void *object) {
     VarsIDGrid->setRowEdited(row, true);
     // A variable that is a known constant (same mark, the constant's name as
     // its description, the same tie) shows the constant's value, fixed.
-    const auto *constant = static_cast<const Constant *>(FindUniqueObject(okConstant, variable->Mark, nullptr, nullptr));
+    const auto *constant =
+        static_cast<const Constant *>(FindUniqueObject(okConstant, variable->Mark, nullptr, nullptr));
     if (constant && qstrcmp(constant->Name, variable->Description) == 0 && constant->Tie == variable->Tie) {
         VarsIDGrid->setCellText(kVariableValueColumn, row, ValueToText(constant->Value));
         VarsIDGrid->setRowEdited(row, false);

@@ -14,7 +14,9 @@ const QString kLineBreak = QStringLiteral("\r\n");
 // StrToVal only ever sets the register, never clears it; an empty formula
 // text is the one call that leaves it 0 at no cost, so that the reading
 // that follows reports on this text alone.
-void clearSolverResult() { DestroyExpression(CreateExpression(" ")); }
+void clearSolverResult() {
+    DestroyExpression(CreateExpression(" "));
+}
 
 }  // namespace
 
@@ -39,7 +41,8 @@ std::optional<long double> TextToValue(const QString &text) {
 }
 
 QString sourceValueText(const VariableRowTexts &row, long double coefficient) {
-    if (row.value.isEmpty()) return coefficient == 1.0L ? row.name : ValueToText(coefficient) + "*" + row.name;
+    if (row.value.isEmpty())
+        return coefficient == 1.0L ? row.name : ValueToText(coefficient) + "*" + row.name;
     QString value = row.value;
     const bool number = TextToValue(value).has_value();
     // The value lists read a decimal comma as the number reader does; in a

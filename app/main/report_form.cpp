@@ -115,14 +115,16 @@ void TReportForm::setLines(const QStringList &lines) {
 }
 
 void TReportForm::SaveSpeedButtonClick() {
-    const QString chosen = platform().saveFileName(QStringLiteral("Сохранить протокол"), kFilter,
-                                                   QDir(documentsFolder()).filePath(QStringLiteral("Протокол.txt")));
+    const QString chosen =
+        platform().saveFileName(QStringLiteral("Сохранить протокол"), kFilter,
+                                QDir(documentsFolder()).filePath(QStringLiteral("Протокол.txt")));
     if (chosen.isEmpty()) return;
     const QString name = withTextExtension(chosen);
     // The dialog asked about the name it returned, not about this one.
     if (name != chosen && QFileInfo::exists(name) &&
-        !platform().confirm(MessageKind::Hint, QStringLiteral("Файл \"%1\" уже существует. Заменить его?")
-                                                   .arg(QDir::toNativeSeparators(name))))
+        !platform().confirm(
+            MessageKind::Hint,
+            QStringLiteral("Файл \"%1\" уже существует. Заменить его?").arg(QDir::toNativeSeparators(name))))
         return;
     if (!writeTextFile(name, Memo->toPlainText() + QLatin1Char('\n')))
         platform().message(

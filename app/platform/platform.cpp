@@ -159,7 +159,8 @@ class DesktopPlatform : public Platform {
             dialog.setOption(QFileDialog::DontUseNativeDialog);
             setHelpContext(&dialog, helpContext);
             if (auto *buttons = dialog.findChild<QDialogButtonBox *>()) {
-                QPushButton *help = buttons->addButton(QStringLiteral("&Справка"), QDialogButtonBox::HelpRole);
+                QPushButton *help =
+                    buttons->addButton(QStringLiteral("&Справка"), QDialogButtonBox::HelpRole);
                 QObject::connect(help, &QPushButton::clicked, &dialog,
                                  [this, helpContext] { this->helpContext(helpContext); });
             }

@@ -22,7 +22,7 @@ enum class MessageKind {
 QString captionOf(MessageKind kind);
 
 class Platform {
-public:
+  public:
     virtual ~Platform() = default;
 
     // An OK-only message box.

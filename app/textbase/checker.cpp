@@ -17,8 +17,6 @@
 namespace textbase {
 namespace {
 
-
-
 // A text of a record for a message; bytes Windows-1251 lacks are shown as
 // hex rather than failing the whole check.
 std::string display(std::string_view cp1251) {

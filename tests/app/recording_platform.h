@@ -2,12 +2,12 @@
 // An unexpected modal dialog or message fails the test rather than blocking it.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QDialog>
 #include <QStringList>
 #include <deque>
 #include <functional>
-
-#include <gtest/gtest.h>
 
 #include "platform/platform.h"
 
@@ -19,7 +19,7 @@ struct Shown {
 };
 
 class RecordingPlatform : public Platform {
-public:
+  public:
     RecordingPlatform() { setPlatform(this); }
     ~RecordingPlatform() override { setPlatform(nullptr); }
 
@@ -76,7 +76,7 @@ public:
     void helpTopic(const QString &topic) override { helpShown << "topic:" + topic; }
     void helpContext(int context) override { helpShown << "context:" + QString::number(context); }
 
-private:
+  private:
     QString nextFile() {
         if (fileAnswers.empty()) {
             ADD_FAILURE() << "unexpected file dialog";

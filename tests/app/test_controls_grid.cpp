@@ -148,11 +148,17 @@ struct EditCase {
 
 TEST_F(GridTest, TypedTextIsCheckedByTheColumnsKind) {
     const EditCase cases[] = {
-        {0, "Масса", "Масса", 0}, {0, "a中b", "ab", 0},                       // refused as typed
-        {1, "2.0", "2", 0},       {1, "1e3", "1000", 0}, {1, "-7", "-7", 1},  // the lone sign on the way is
-                                                                              // refused
-        {1, "2.5", "2", 1},                                                   // "2" and "2." were whole
-        {2, "1,5е", "1.5", 0},    {2, "-", "7", 1},      {2, "2e-", "2", 0}, {2, "0,00123", "0.00123", 0},
+        {0, "Масса", "Масса", 0},
+        {0, "a中b", "ab", 0},  // refused as typed
+        {1, "2.0", "2", 0},
+        {1, "1e3", "1000", 0},
+        {1, "-7", "-7", 1},  // the lone sign on the way is
+                             // refused
+        {1, "2.5", "2", 1},  // "2" and "2." were whole
+        {2, "1,5е", "1.5", 0},
+        {2, "-", "7", 1},
+        {2, "2e-", "2", 0},
+        {2, "0,00123", "0.00123", 0},
     };
     grid.setRowCount(2);
     for (const EditCase &c : cases) {

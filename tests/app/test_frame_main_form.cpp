@@ -29,13 +29,13 @@
 
 #include "app/base_fixture.h"
 #include "app/recording_platform.h"
+#include "base.h"
 #include "main/base_session.h"
 #include "main/configuration.h"
 #include "main/main_form.h"
 #include "main/params_form.h"
 #include "main/paths.h"
 #include "platform/text.h"
-#include "base.h"
 
 namespace tessarin {
 namespace {

@@ -18,8 +18,8 @@ QString pageText(const QUrl &page) {
 TEST(Help, EveryNamedTopicHasItsOwnPage) {
     for (const char *topic :
          {"Params_Command", "Report_Command", "Task_Command", "Formula_Edit", "Complex_Edit", "Measure_Edit",
-          "Unit_Edit", "Constant_Edit", "Group_Edit", "Variable_Edit", "QuantityEditor_Command", "Find_Command",
-          "Calculator_Command", "Statistic_Command"}) {
+          "Unit_Edit", "Constant_Edit", "Group_Edit", "Variable_Edit", "QuantityEditor_Command",
+          "Find_Command", "Calculator_Command", "Statistic_Command"}) {
         const QUrl page = helpPageOfTopic(QString::fromLatin1(topic));
         EXPECT_EQ(page.fileName(), QString::fromLatin1(topic) + ".html") << topic;
         EXPECT_FALSE(pageText(page).isEmpty()) << topic;
@@ -35,12 +35,18 @@ TEST(Help, ContextNumbersLeadToTheirPlaces) {
         const char *page;
         const char *place;  // empty: the top of the page
     } cases[] = {
-        {1, "MainForm.html", ""},          {64, "MainForm.html", "tabs"},
-        {57, "Formulas_Tab.html", "objects"}, {52, "Formulas_Tab.html", "data"},
-        {53, "Formulas_Tab.html", "result"},  {58, "Measures_Tab.html", ""},
-        {60, "Measures_Tab.html", "units"},   {61, "Constants_Tab.html", ""},
-        {63, "QuantityEditor_Command.html", "grid"}, {65, "Report_Command.html", ""},
-        {55, "Params_Command.html", "usermode"},     {56, "Params_Command.html", "report"},
+        {1, "MainForm.html", ""},
+        {64, "MainForm.html", "tabs"},
+        {57, "Formulas_Tab.html", "objects"},
+        {52, "Formulas_Tab.html", "data"},
+        {53, "Formulas_Tab.html", "result"},
+        {58, "Measures_Tab.html", ""},
+        {60, "Measures_Tab.html", "units"},
+        {61, "Constants_Tab.html", ""},
+        {63, "QuantityEditor_Command.html", "grid"},
+        {65, "Report_Command.html", ""},
+        {55, "Params_Command.html", "usermode"},
+        {56, "Params_Command.html", "report"},
         {1001, "MainForm.html", "base"},
     };
     for (const auto &c : cases) {

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QLabel>
 #include <QPixmap>
 #include <QTabWidget>
-#include <QToolButton>
 #include <QTest>
-#include <QLabel>
+#include <QToolButton>
 
 #include "app/base_fixture.h"
 
@@ -147,17 +147,19 @@ TEST_F(Navigation, ComplexListsTheSystemsSourcesAndResults) {
 TEST_F(Navigation, ConstantValueIsShownFixedOnlyForTheSameNameAndTie) {
     DimensionClass *acceleration = addDimension({1, 0, -2, 0, 0, 0, 0, 0, 0});
     Quantity *accelerationQuantity = addQuantity("Ускорение", acceleration);
-    Tie *metric = addTie(accelerationQuantity, addMeasure("м/с^2", "метр на секунду в квадрате", 1, acceleration));
-    Tie *other = addTie(accelerationQuantity, addMeasure("см/с^2", "сантиметр на секунду в квадрате", 0.01L,
-                                                         acceleration));
+    Tie *metric =
+        addTie(accelerationQuantity, addMeasure("м/с^2", "метр на секунду в квадрате", 1, acceleration));
+    Tie *other = addTie(accelerationQuantity,
+                        addMeasure("см/с^2", "сантиметр на секунду в квадрате", 0.01L, acceleration));
     addConstant("a", "Ускорение свободного падения", 9.80665L, metric);
     struct Case {
         const char *description;
         Tie *tie;
         bool fixed;
     };
-    for (const Case &c : {Case{"Ускорение свободного падения", metric, true},
-                          Case{"Ускорение свободного падения", other, false}, Case{"Ускорение", metric, false}}) {
+    for (const Case &c :
+         {Case{"Ускорение свободного падения", metric, true},
+          Case{"Ускорение свободного падения", other, false}, Case{"Ускорение", metric, false}}) {
         SCOPED_TRACE(c.description);
         Variable *variable = addVariable("a", c.description, nullptr, speed, c.tie);
         form->ShowLevel(2, motion, speed, 3);
@@ -193,7 +195,8 @@ TEST_F(Navigation, UnitsAndConstantsTabsListTheBase) {
     EXPECT_EQ(column(form->MeasuresIDGrid, kMeasureNameColumn), QStringList({"километр", "метр"}));
     EXPECT_EQ(column(form->MeasuresIDGrid, kMeasureCoefficientColumn), QStringList({"1000", "1"}));
     EXPECT_EQ(column(form->MeasuresIDGrid, kMeasureValueColumn), QStringList({"0", "0"}));
-    EXPECT_EQ(column(form->ConstantsIDGrid, kConstantNameColumn), QStringList({"Радиус Земли", "Скорость света"}));
+    EXPECT_EQ(column(form->ConstantsIDGrid, kConstantNameColumn),
+              QStringList({"Радиус Земли", "Скорость света"}));
     EXPECT_EQ(column(form->ConstantsIDGrid, kConstantQuantityColumn), QStringList({"Расстояние", ""}));
     EXPECT_EQ(column(form->ConstantsIDGrid, kConstantMeasureColumn), QStringList({"км", ""}));
 }
@@ -307,8 +310,8 @@ TEST_F(Navigation, CommandsFollowTheFocusAndTheCurrentRows) {
 
     form->UserMode = true;
     form->RefreshCommands();
-    for (QAction *command : {form->AddBaseAction, form->CutAction, form->NewAction, form->DoubleAction,
-                             form->DeleteAction})
+    for (QAction *command :
+         {form->AddBaseAction, form->CutAction, form->NewAction, form->DoubleAction, form->DeleteAction})
         EXPECT_FALSE(command->isVisible()) << command->objectName().toStdString();
     EXPECT_TRUE(form->CopyAction->isVisible());
 }

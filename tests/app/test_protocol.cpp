@@ -7,7 +7,7 @@ namespace tessarin {
 namespace {
 
 class ProtocolRules : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { SolverInit(); }
     void TearDown() override { SolverDone(); }
 };
@@ -38,7 +38,8 @@ TEST_F(ProtocolRules, SourceValueCarriesTheUnitsCoefficient) {
         {"f(1,5)", 1, "f(1,5)"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(sourceValueText({"x", "", c.value, ""}, c.coefficient), c.expected) << c.value.toStdString();
+        EXPECT_EQ(sourceValueText({"x", "", c.value, ""}, c.coefficient), c.expected)
+            << c.value.toStdString();
 }
 
 TEST_F(ProtocolRules, ResultComesBackIntoTheRowsUnit) {
@@ -48,11 +49,8 @@ TEST_F(ProtocolRules, ResultComesBackIntoTheRowsUnit) {
         long double coefficient;
         QString expected;
     } cases[] = {
-        {"5000", true, 1000, "5"},
-        {"5000", false, 1, "5000"},
-        {"2*a", true, 1000, "0.001*(2*a)"},
-        {"2*a", true, 1, "2*a"},
-        {"2*a", false, 1, "2*a"},
+        {"5000", true, 1000, "5"}, {"5000", false, 1, "5000"}, {"2*a", true, 1000, "0.001*(2*a)"},
+        {"2*a", true, 1, "2*a"},   {"2*a", false, 1, "2*a"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(resultValueText(c.result, c.tied, c.coefficient), c.expected) << c.result.toStdString();
@@ -108,9 +106,23 @@ TEST(ProtocolLines, WindowShowsTheSectionsInOrder) {
     p.Substitution = "F=2*3";
     p.Answer = "F = 6";
     EXPECT_EQ(p.InitialData, "m = 2\r\na = 3");
-    const QStringList expected{"Протокол решения", "", "Исходные данные:", "m = 2", "a = 3", "", "Найти:", "F",
-                               "", "Расчётные формулы:", "Сила  F=m*a", "", "Подстановка значений:", "F=2*3",
-                               "", "Ответ:", "F = 6"};
+    const QStringList expected{"Протокол решения",
+                               "",
+                               "Исходные данные:",
+                               "m = 2",
+                               "a = 3",
+                               "",
+                               "Найти:",
+                               "F",
+                               "",
+                               "Расчётные формулы:",
+                               "Сила  F=m*a",
+                               "",
+                               "Подстановка значений:",
+                               "F=2*3",
+                               "",
+                               "Ответ:",
+                               "F = 6"};
     EXPECT_EQ(protocolLines(p), expected);
 
     p.Derivation = "m=F/a";

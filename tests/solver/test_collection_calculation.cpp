@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "literal_trees.h"
 #include "solver/node.h"
 #include "solver/tables.h"
-#include "literal_trees.h"
 #include "solving_helpers.h"
 
 using namespace solving;

@@ -200,11 +200,11 @@ TEST_F(ExpressionTest, CreatingClearsTheResultCode) {
 }
 
 TEST_F(ExpressionTest, RelationsAreChecked) {
+    // "2e" is a number with an unfinished exponent, not a variable.
     const std::pair<const char *, int> cases[] = {
-        {"3<5", 1},      {"5<3", 0},   {"x<5", -1},   {"x+1", 1},  {"2=2", 1},
-        {"2<>2", 0},     {"2<=2", 1},  {"3>=4", 0},   {"4>3", 1},  {"1<2<3", -1},
-        {"1<(2<3)", -1}, {"2.0=2", 1}, {"1e1=10", 1}, {"x=y", -1}, {"sin(1)=1", -1},
-        {"2e=2", 1},  // an unfinished exponent is a number, not a variable
+        {"3<5", 1},    {"5<3", 0},  {"x<5", -1},      {"x+1", 1},    {"2=2", 1},      {"2<>2", 0},
+        {"2<=2", 1},   {"3>=4", 0}, {"4>3", 1},       {"1<2<3", -1}, {"1<(2<3)", -1}, {"2.0=2", 1},
+        {"1e1=10", 1}, {"x=y", -1}, {"sin(1)=1", -1}, {"2e=2", 1},
     };
     for (const auto &[text, truth] : cases) {
         SCOPED_TRACE(text);
