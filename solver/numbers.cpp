@@ -2,7 +2,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <optional>
+#include <string>
 
 namespace solver {
 
@@ -30,6 +33,11 @@ namespace {
 constexpr int kFractionDigits = 14;  // after the one leading digit: 15 significant
 constexpr int kPlainExponent = 15;   // beyond this the scientific layout is kept
 
+// 10^0 to 10^27, each exact in the 64-bit mantissa of an extended value.
+constexpr long double kPowersOfTen[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
+                                        1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
+                                        1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
+
 // X rounded to 15 significant digits: the digits and the decimal exponent.
 struct Scientific {
     bool negative;
@@ -37,7 +45,43 @@ struct Scientific {
     int exponent;
 };
 
+// X rounded to 15 significant digits by one scaling into [10^14, 10^15),
+// when that rounding is certain: the scaled value carries at most half a
+// unit of its last place in error, so only one that lies that close to a
+// half between two whole numbers is left, as nullopt, to the exact
+// conversion.
+std::optional<Scientific> scientific_by_scaling(long double x) {
+    const long double magnitude = std::fabs(x);
+    int exponent = static_cast<int>(std::floor(std::log10(magnitude)));
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const int scale = kFractionDigits - exponent;
+        if (scale < -27 || scale > 27) return std::nullopt;
+        const long double scaled =
+            scale >= 0 ? magnitude * kPowersOfTen[scale] : magnitude / kPowersOfTen[-scale];
+        const long double whole = std::floor(scaled);
+        const long double fraction = scaled - whole;
+        if (std::fabs(fraction - 0.5L) <= std::ldexp(scaled, -60)) return std::nullopt;
+        uint64_t digits = static_cast<uint64_t>(whole) + (fraction > 0.5L ? 1 : 0);
+        constexpr uint64_t kLow = 100000000000000, kHigh = 1000000000000000;
+        if (digits == kHigh) {  // rounded up to the next power of ten
+            digits = kLow;
+            ++exponent;
+        } else if (digits > kHigh) {  // the logarithm's estimate was one short
+            ++exponent;
+            continue;
+        } else if (digits < kLow) {  // or one over
+            --exponent;
+            continue;
+        }
+        return Scientific{x < 0, std::to_string(digits), exponent};
+    }
+    return std::nullopt;
+}
+
 Scientific scientific(long double x) {
+    if (x != 0) {
+        if (std::optional<Scientific> s = scientific_by_scaling(x)) return *s;
+    }
     char buffer[64];
     // to_chars ignores the locale, which a host program may have changed.
     const auto end =
@@ -132,16 +176,25 @@ bool read_decimal(std::string_view s, long double &value) {
     const size_t number = i;
     long magnitude = 0;
     bool seen_digit = false, seen_nonzero = false;
-    for (; i < s.size() && is_digit(s[i]); ++i) {
+    // The digits as a whole number, while it is exact, and how many of them
+    // stand after the point.
+    uint64_t mantissa = 0;
+    int significant = 0;
+    long fraction = 0;
+    const auto take = [&](char c) {
         seen_digit = true;
-        if (s[i] != '0') seen_nonzero = true;
+        if (c != '0') seen_nonzero = true;
+        if (seen_nonzero && ++significant <= 19) mantissa = mantissa * 10 + static_cast<uint64_t>(c - '0');
+    };
+    for (; i < s.size() && is_digit(s[i]); ++i) {
+        take(s[i]);
         if (seen_nonzero) ++magnitude;
     }
     if (i < s.size() && s[i] == '.') {
         for (++i; i < s.size() && is_digit(s[i]); ++i) {
-            seen_digit = true;
             if (!seen_nonzero && s[i] == '0') --magnitude;
-            if (s[i] != '0') seen_nonzero = true;
+            take(s[i]);
+            ++fraction;
         }
     }
     if (!seen_digit) return false;
@@ -156,6 +209,17 @@ bool read_decimal(std::string_view s, long double &value) {
         if (negative) exponent = -exponent;
     }
     if (i != s.size()) return false;
+    // Up to 19 digits are an exact 64-bit mantissa and powers of ten up to
+    // 10^27 are exact extended values, so one multiplication or division
+    // rounds the number correctly, as from_chars would, at a fraction of
+    // its cost.
+    if (significant <= 19 && std::abs(exponent - fraction) <= 27) {
+        const long scale = exponent - fraction;
+        const long double m = static_cast<long double>(mantissa);
+        value = scale >= 0 ? m * kPowersOfTen[scale] : m / kPowersOfTen[-scale];
+        if (number > start && s[start] == '-') value = -value;
+        return true;
+    }
     // from_chars takes no "+" of its own.
     const size_t skip = s[start] == '+' ? number : start;
     const auto [end, error] = std::from_chars(s.data() + skip, s.data() + s.size(), value);
@@ -173,6 +237,9 @@ bool read_decimal(std::string_view s, long double &value) {
 std::string format_value(long double x) {
     if (std::isnan(x)) return "NAN";
     if (std::isinf(x)) return x < 0 ? "-INF" : "INF";
+    // A whole number of up to fifteen digits is its own rounding: its digits
+    // are the text, without the general layout's costly conversion.
+    if (std::fabs(x) < 1e15L && x == std::trunc(x)) return std::to_string(static_cast<int64_t>(x));
     const Scientific s = scientific(x);
     if (s.exponent < -kPlainExponent || s.exponent > kPlainExponent) return scientific_layout(s);
     // Sixteen integer digits are one more than the rounded ones: with no

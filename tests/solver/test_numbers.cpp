@@ -2,7 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <string>
 
 #include "parse_helpers.h"
@@ -64,6 +68,32 @@ struct Reading {
     long double value;
     bool fails;
 };
+
+// The fifteen digits are the exact value's rounding, also for values that
+// lie a hair from a half between two last digits; the C library's own
+// conversion is the reference, in the scientific layout, where the text is
+// its digits one for one.
+TEST_F(NumbersTest, WrittenDigitsAreTheExactRounding) {
+    std::mt19937_64 random(20261212);
+    for (int i = 0; i < 20000; ++i) {
+        // Sixteen digits ending in 5: read into binary, just off the half.
+        std::string near_half = std::to_string(1 + random() % 9) + ".";
+        for (int d = 0; d < 14; ++d) near_half += static_cast<char>('0' + random() % 10);
+        near_half += "5e" + std::to_string(16 + random() % 30);
+        const long double x = std::strtold(near_half.c_str(), nullptr);
+        for (const long double v : {x, -x, std::nextafter(x, 0.0L), std::nextafter(x, 1e4000L)}) {
+            char reference[64];
+            std::snprintf(reference, sizeof reference, "%.14Le", v);  // [-]d.dddddddddddddde+dd
+            std::string expected = reference[0] == '-' ? "-" : " ";
+            const char *digits = reference + (reference[0] == '-' ? 1 : 0);
+            const char *e = std::strchr(digits, 'e');
+            expected += std::string(digits, e) + "E" + e[1];
+            const std::string exponent = e + 2;
+            expected += std::string(4 - exponent.size(), '0') + exponent;
+            ASSERT_EQ(text_of_value(v), expected) << near_half;
+        }
+    }
+}
 
 TEST_F(NumbersTest, TextsAreReadForgivingly) {
     const Reading cases[] = {
