@@ -10,6 +10,7 @@
 #include <QToolButton>
 
 #include "app/base_fixture.h"
+#include "platform/raster.h"
 
 namespace tessarin::testing {
 namespace {
@@ -44,6 +45,11 @@ class Navigation : public WindowOnBase {
         form->ObjectsIDGridClick();
     }
     bool pictureShown() const { return form->PictureImage->autoFillBackground(); }
+    // Whether the picture box shows exactly the drawing of `shown`.
+    bool showsPicture(const Picture *shown) const {
+        const QImage box = form->PictureImage->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+        return pictureShown() && box == pictureImage(shown->Bits).convertToFormat(QImage::Format_RGB32);
+    }
 
     Picture *picture;
     Group *mechanics, *geometry, *kinematics;
@@ -112,7 +118,7 @@ TEST_F(Navigation, FormulaShowsItsVariablesAndTheComplexsPicture) {
     Variable *v0 = addVariable("v0", "Начальная скорость", motion, nullptr, addTie(velocity, kmh));
     Variable *own = addVariable("t", "Время разгона", nullptr, speed);
     form->ShowLevel(2, motion, speed, 3);
-    EXPECT_TRUE(pictureShown());
+    EXPECT_TRUE(showsPicture(picture));
     EXPECT_EQ(column(form->ResultIDGrid, kVariableNameColumn), QStringList({"v"}));
     // Sorted by name; a formula's own variable wins over the complex's.
     EXPECT_EQ(column(form->VarsIDGrid, kVariableNameColumn), QStringList({"a", "t", "v0"}));
@@ -124,6 +130,14 @@ TEST_F(Navigation, FormulaShowsItsVariablesAndTheComplexsPicture) {
     EXPECT_NE(form->CurrentExpression, nullptr);
     form->RefreshCommands();
     EXPECT_TRUE(form->CalcAction->isEnabled());
+
+    // A formula's own picture wins over its complex's.
+    Picture *drawing = addPicture();
+    drawing->Bits[30 * 120 + 15] = 0xFF;
+    path->Picture = drawing;
+    form->ShowLevel(2, motion, path, 3);
+    EXPECT_TRUE(showsPicture(drawing));
+    EXPECT_FALSE(showsPicture(picture));
 
     // A formula of a group without a picture clears the box.
     form->ShowLevel(1, kinematics, average, 3);
