@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QToolBar>
+#include <array>
 
 #include "app/recording_platform.h"
 #include "main/commands.h"
@@ -290,6 +291,14 @@ TEST(CommandStates, FormulasTabListsAndVariableButtons) {
                  s.toResultEnabled);
 }
 
+// Every state of a command set, in the order of its fields.
+std::array<bool, 17> flags(const CommandStates &s) {
+    return {s.changesVisible, s.newEnabled,     s.doubleEnabled,   s.changeEnabled,   s.deleteEnabled,
+            s.calcEnabled,    s.reportEnabled,  s.cutEnabled,      s.copyEnabled,     s.pasteEnabled,
+            s.intoEnabled,    s.levelUpEnabled, s.topLevelEnabled, s.toResultEnabled, s.toSourceEnabled,
+            s.excludeEnabled, s.editorOnly};
+}
+
 // The formulas tab, state by state: every command's state at once.
 TEST(CommandStates, FormulasTabAsATableOfStates) {
     constexpr bool T = true, F = false;
@@ -385,18 +394,7 @@ TEST(CommandStates, FormulasTabAsATableOfStates) {
                                  "report",         "cut",      "copy",     "paste",   "into",      "levelUp",
                                  "topLevel",       "toResult", "toSource", "exclude", "editorOnly"};
     for (const auto &c : cases) {
-        const CommandStates s = computeCommandStates(c.in);
-        const bool got[] = {s.changesVisible,  s.newEnabled,      s.doubleEnabled,   s.changeEnabled,
-                            s.deleteEnabled,   s.calcEnabled,     s.reportEnabled,   s.cutEnabled,
-                            s.copyEnabled,     s.pasteEnabled,    s.intoEnabled,     s.levelUpEnabled,
-                            s.topLevelEnabled, s.toResultEnabled, s.toSourceEnabled, s.excludeEnabled,
-                            s.editorOnly};
-        const CommandStates &e = c.expected;
-        const bool want[] = {e.changesVisible,  e.newEnabled,      e.doubleEnabled,   e.changeEnabled,
-                             e.deleteEnabled,   e.calcEnabled,     e.reportEnabled,   e.cutEnabled,
-                             e.copyEnabled,     e.pasteEnabled,    e.intoEnabled,     e.levelUpEnabled,
-                             e.topLevelEnabled, e.toResultEnabled, e.toSourceEnabled, e.excludeEnabled,
-                             e.editorOnly};
+        const auto got = flags(computeCommandStates(c.in)), want = flags(c.expected);
         for (size_t i = 0; i < std::size(names); ++i)
             EXPECT_EQ(got[i], want[i]) << c.what << ": " << names[i];
     }
