@@ -2,8 +2,12 @@
 // the protocol, on a small base of motion formulas in several units.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
+#include <functional>
 
 #include "app/base_fixture.h"
 #include "main/solver_messages.h"
@@ -373,6 +377,178 @@ TEST_F(Calculation, TheProtocolWindowShowsTheWholeSolution) {
     EXPECT_EQ(shown.last(), "F = 4");
 }
 
+// Two wanted variables of a complex, each with its own derivation: the
+// protocol shows one derivation a line.
+TEST_F(Calculation, EachDerivationOfAComplexStandsOnItsOwnLine) {
+    form->ReportMode = 1;
+    QStringList shown;
+    platform.dialogDrivers.push_back([&shown](QDialog &dialog) {
+        shown = dialog.findChild<QPlainTextEdit *>("Memo")->toPlainText().split('\n');
+        return QDialog::Accepted;
+    });
+    showMotion();
+    makeSource("F");
+    makeResult("m");
+    ASSERT_EQ(sources(), QStringList({"F", "t", "v"}));
+    ASSERT_EQ(results(), QStringList({"a", "m"}));
+    setValue("F", "4");
+    setValue("v", "10");
+    setValue("t", "5");
+    form->CalcActionExecute();
+    EXPECT_TRUE(platform.messages.empty());
+    EXPECT_EQ(result("a"), "2");
+    EXPECT_EQ(result("m"), "2");
+    EXPECT_EQ(form->LastProtocol->Derivation, "a=v/t\r\nm=F/a  -> a=v/t  => m=F/(v/t)");
+    EXPECT_EQ(shown, QStringList({"Протокол решения",
+                                  "",
+                                  "Исходные данные:",
+                                  "F = 4",
+                                  "t = 5",
+                                  "v = 10",
+                                  "",
+                                  "Найти:",
+                                  "a",
+                                  "m",
+                                  "",
+                                  "Расчётные формулы:",
+                                  "Сила  F=m*a",
+                                  "Ускорение  a=v/t",
+                                  "",
+                                  "Вывод формул:",
+                                  "a=v/t",
+                                  "m=F/a  -> a=v/t  => m=F/(v/t)",
+                                  "",
+                                  "Подстановка значений:",
+                                  "a=10/5",
+                                  "m=4/(10/5)",
+                                  "",
+                                  "Ответ:",
+                                  "a = 2",
+                                  "m = 2"}));
+}
+
+// A calculation that fails opens no protocol window, whatever the mode (the
+// recording platform fails the test on a dialog nobody expects), and leaves
+// the results of the last good calculation; "&Протокол" then shows the
+// protocol as far as it got.
+class FailedCalculation : public Calculation, public ::testing::WithParamInterface<uint8_t> {
+  protected:
+    // Runs a calculation that succeeds and opens the protocol window once.
+    void calculateWithProtocol() {
+        bool opened = false;
+        platform.dialogDrivers.push_back([&opened](QDialog &) {
+            opened = true;
+            return QDialog::Accepted;
+        });
+        form->CalcActionExecute();
+        ASSERT_TRUE(platform.messages.empty());
+        ASSERT_TRUE(opened);
+    }
+    void expectDivisionByZeroWithoutWindow() {
+        form->CalcActionExecute();
+        ASSERT_EQ(platform.messages.size(), 1u);
+        EXPECT_EQ(platform.messages[0].text, "Деление на ноль");
+        platform.messages.clear();
+    }
+    QStringList reportShown() {
+        QStringList shown;
+        platform.dialogDrivers.push_back([&shown](QDialog &dialog) {
+            shown = dialog.findChild<QPlainTextEdit *>("Memo")->toPlainText().split('\n');
+            return QDialog::Accepted;
+        });
+        EXPECT_TRUE(form->ReportAction->isEnabled());
+        form->ReportAction->trigger();
+        return shown;
+    }
+};
+
+TEST_P(FailedCalculation, OfASolvedFormulaOpensNoProtocolAndKeepsTheResult) {
+    form->ReportMode = GetParam();
+    Formula *product = addFormula("Произведение", "x=y*z", mechanics);
+    form->ShowLevel(kKindGroup, mechanics, product, kKindFormula);
+    makeSource("x");
+    makeResult("y");
+    ASSERT_EQ(shownFormula(), "y=x/z");
+    setValue("x", "6");
+    setValue("z", "3");
+    calculateWithProtocol();
+    ASSERT_EQ(result("y"), "2");
+
+    setValue("z", "0");
+    expectDivisionByZeroWithoutWindow();
+    EXPECT_EQ(result("y"), "2");
+    EXPECT_EQ(reportShown(), QStringList({"Протокол решения",
+                                          "",
+                                          "Исходные данные:",
+                                          "x = 6",
+                                          "z = 0",
+                                          "",
+                                          "Найти:",
+                                          "y",
+                                          "",
+                                          "Расчётные формулы:",
+                                          "Произведение  x=y*z",
+                                          "",
+                                          "Вывод формул:",
+                                          "y=x/z",
+                                          "",
+                                          "Подстановка значений:",
+                                          "y=6/0",
+                                          "",
+                                          "Ответ:",
+                                          ""}));
+}
+
+TEST_P(FailedCalculation, OfAComplexOpensNoProtocolAndKeepsTheResults) {
+    form->ReportMode = GetParam();
+    showMotion();
+    exclude("a");
+    setValue("m", "2");
+    setValue("v", "10");
+    setValue("t", "5");
+    calculateWithProtocol();
+    ASSERT_EQ(result("F"), "4");
+
+    setValue("t", "0");
+    expectDivisionByZeroWithoutWindow();
+    EXPECT_EQ(result("F"), "4");
+    EXPECT_EQ(reportShown(), QStringList({"Протокол решения",
+                                          "",
+                                          "Исходные данные:",
+                                          "m = 2",
+                                          "t = 0",
+                                          "v = 10",
+                                          "",
+                                          "Найти:",
+                                          "F",
+                                          "",
+                                          "Расчётные формулы:",
+                                          "Сила  F=m*a",
+                                          "Ускорение  a=v/t",
+                                          "",
+                                          "Вывод формул:",
+                                          "F=m*a  -> a=v/t  => F=m*v/t",
+                                          "",
+                                          "Подстановка значений:",
+                                          "F=2*10/0",
+                                          "",
+                                          "Ответ:",
+                                          ""}));
+
+    // The same with the complex's own split: both results stay.
+    showMotion();
+    setValue("m", "2");
+    setValue("v", "10");
+    setValue("t", "5");
+    calculateWithProtocol();
+    ASSERT_EQ(column(form->ResultIDGrid, kVariableValueColumn), QStringList({"4", "2"}));
+    setValue("t", "0");
+    expectDivisionByZeroWithoutWindow();
+    EXPECT_EQ(column(form->ResultIDGrid, kVariableValueColumn), QStringList({"4", "2"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, FailedCalculation, ::testing::Values(uint8_t{2}, uint8_t{3}));
+
 struct ReportModeCase {
     uint8_t mode;
     bool afterStoredFormula, afterSolvedFormula, afterComplex;
@@ -608,6 +784,77 @@ TEST_F(Calculation, AComplexSolvedTheOtherWayRound) {
     form->CalcActionExecute();
     EXPECT_TRUE(platform.messages.empty());
     EXPECT_EQ(result("m"), "2");
+}
+
+// A source that shows a constant's fixed value is not the user's to solve
+// for; an editable source of the same complex is.
+TEST_F(Calculation, AComplexsFixedConstantRowCannotBecomeAResult) {
+    DimensionClass *acceleration = addDimension({1, 0, -2, 0, 0, 0, 0, 0, 0});
+    Tie *metric = addTie(addQuantity("Ускорение", acceleration),
+                         addMeasure("м/с^2", "метр на секунду в квадрате", 1, acceleration));
+    addConstant("g", "Ускорение свободного падения", 9.80665L, metric);
+    Complex *fall = addComplex("Падение", mechanics);
+    addFormula("Вес", "P=m*g", nullptr, fall);
+    addFormula("Масса", "m=r*w", nullptr, fall);
+    addVariable("g", "Ускорение свободного падения", fall, nullptr, metric);
+    form->ShowLevel(kKindGroup, mechanics, fall, kKindComplex);
+    ASSERT_EQ(sources(), QStringList({"g", "r", "w"}));
+    ASSERT_EQ(results(), QStringList({"P", "m"}));
+    ASSERT_EQ(form->VarsIDGrid->CellText(kVariableValueColumn, rowOf(form->VarsIDGrid, "g")), "9.80665");
+
+    struct Case {
+        const char *source;
+        bool editable;
+    };
+    for (const Case &c : {Case{"w", true}, Case{"g", false}, Case{"r", true}}) {
+        SCOPED_TRACE(c.source);
+        form->VarsIDGrid->setCurrentRow(rowOf(form->VarsIDGrid, c.source));
+        form->VarsIDGridClick();
+        EXPECT_EQ(form->VarsIDGrid->RowEdited(form->VarsIDGrid->CurrentRow()), c.editable);
+        EXPECT_EQ(form->ToResultSpeedButton->isEnabled(), c.editable);
+        // The other two buttons follow the results, not the source row.
+        EXPECT_TRUE(form->ToVarsSpeedButton->isEnabled());
+        EXPECT_TRUE(form->ExcludeSpeedButton->isEnabled());
+    }
+}
+
+// Another tab destroys the parsed formula; back on the formulas tab, F9
+// calculates the solved form that the list still shows.
+TEST_F(Calculation, ASolvedFormulaIsCalculatedAfterAVisitToAnotherTab) {
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    struct Case {
+        const char *away;
+        std::function<void()> leave;
+    };
+    const Case cases[] = {
+        {"the units tab chosen", [this] { form->PageControl->setCurrentIndex(kMeasuresPage); }},
+        {"the constants tab from the menu", [this] { form->ConstantsAction->trigger(); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.away);
+        showPath();
+        makeSource("s");
+        makeResult("v");
+        ASSERT_EQ(shownFormula(), "v=s/t");
+        setValue("s", "72");
+        setValue("t", "2");
+        c.leave();
+        ASSERT_NE(form->PageControl->currentIndex(), kFormulasPage);
+        EXPECT_EQ(form->CurrentExpression, nullptr);
+        form->PageControl->setCurrentIndex(kFormulasPage);
+        EXPECT_EQ(shownFormula(), "v=s/t");
+        EXPECT_EQ(results(), QStringList({"v"}));
+        ASSERT_TRUE(form->CalcAction->isEnabled());
+
+        QTest::keyClick(form.get(), Qt::Key_F9);
+        EXPECT_TRUE(platform.messages.empty());
+        EXPECT_EQ(result("v"), "10");
+        ASSERT_NE(form->LastProtocol, nullptr);
+        EXPECT_EQ(form->LastProtocol->Substitution, "v=1000*72/(3600*2)");
+        EXPECT_EQ(form->LastProtocol->Derivation, "v=s/t");
+        EXPECT_EQ(form->LastProtocol->Answer, "Скорость  v = 10");
+    }
 }
 
 TEST(SolverMessages, CodesReadAsTheirTexts) {

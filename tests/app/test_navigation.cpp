@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QTabWidget>
 #include <QTest>
@@ -257,6 +260,169 @@ TEST_F(Navigation, FoundObjectsAreBroughtIntoView) {
     form->ShowObject(kKindMeasure, lonely);
     EXPECT_EQ(form->PageControl->currentIndex(), kMeasuresPage);
     EXPECT_EQ(form->MeasuresIDGrid->SelectedID(), kilometre);
+}
+
+// A formula has no inside: a double click on its row neither enters it nor
+// rebuilds its lists, so a solved form and the values typed so far stay.
+TEST_F(Navigation, ADoubleClickOnAFormulaRowChangesNothing) {
+    struct Case {
+        const char *where;
+        int levelKind;
+        void *level;
+        Formula *formula;
+    };
+    const Case cases[] = {{"a formula of a group", kKindGroup, kinematics, average},
+                          {"a formula of a complex", kKindComplex, motion, speed}};
+    const auto state = [this] {
+        QStringList texts = {form->LevelIDLabel->text(), QString::number(form->LevelIDLabel->IDKind),
+                             QString::number(form->ObjectsIDGrid->CurrentRow()),
+                             QString::number(form->Transposed)};
+        texts << descriptions() << column(form->ObjectsIDGrid, kObjectFormulaColumn);
+        for (const TIDGrid *grid : {form->VarsIDGrid, form->ResultIDGrid})
+            texts << "|" << column(grid, kVariableNameColumn) << column(grid, kVariableValueColumn);
+        return texts;
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.where);
+        form->ShowLevel(c.levelKind, c.level, c.formula, kKindFormula);
+        // Solve for the first source instead of the result, then type values.
+        form->ResultIDGrid->setCurrentRow(0);
+        form->ToVarsSpeedButtonClick();
+        form->VarsIDGrid->setCurrentRow(0);
+        form->ToResultSpeedButtonClick();
+        ASSERT_TRUE(form->Transposed);
+        for (int row = 0; row < form->VarsIDGrid->RowCount(); ++row)
+            form->VarsIDGrid->setCellText(kVariableValueColumn, row, QString::number(row + 2));
+        const QStringList before = state();
+        ASSERT_NE(form->ObjectsIDGrid->CellText(kObjectFormulaColumn, form->ObjectsIDGrid->CurrentRow()),
+                  fromBase(c.formula->Content));
+
+        emit form->ObjectsIDGrid->OnDblClick();
+        EXPECT_EQ(state(), before);
+        EXPECT_EQ(form->LevelIDLabel->ID, c.level);
+        EXPECT_EQ(form->currentObject(), c.formula);
+        EXPECT_TRUE(form->CalcAction->isEnabled());
+    }
+}
+
+// The search dialog's "Перейти" may come from any tab; a found formula of a
+// complex is shown among the complex's formulas, a found complex in its group.
+TEST_F(Navigation, AFoundFormulaOrComplexIsShownAtItsLevel) {
+    struct Case {
+        const char *what;
+        void (TMainForm::*from)();  // the tab the search started on
+        int kind;
+        void *object;
+        int levelKind;
+        void *level;
+        QString levelText;
+        QStringList listed, sources, results;
+    };
+    const Case cases[] = {
+        {"a formula of a complex, from the constants",
+         &TMainForm::ConstantsActionExecute,
+         kKindFormula,
+         speed,
+         kKindComplex,
+         motion,
+         "Механика\\ Кинематика\\ Равноускоренное движение",
+         {"Скорость", "Путь"},
+         {"a", "t", "v0"},
+         {"v"}},
+        {"a formula of a complex, from the quantity editor",
+         &TMainForm::QuantityEditActionExecute,
+         kKindFormula,
+         path,
+         kKindComplex,
+         motion,
+         "Механика\\ Кинематика\\ Равноускоренное движение",
+         {"Скорость", "Путь"},
+         {"a", "t", "v0"},
+         {"s"}},
+        {"a complex, from the units",
+         &TMainForm::MeasureActionExecute,
+         kKindComplex,
+         motion,
+         kKindGroup,
+         kinematics,
+         "Механика\\ Кинематика",
+         {"Равноускоренное движение", "Средняя скорость"},
+         {"a", "t", "v0"},
+         {"s", "v"}},
+        {"a complex, from the quantity editor",
+         &TMainForm::QuantityEditActionExecute,
+         kKindComplex,
+         motion,
+         kKindGroup,
+         kinematics,
+         "Механика\\ Кинематика",
+         {"Равноускоренное движение", "Средняя скорость"},
+         {"a", "t", "v0"},
+         {"s", "v"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        form->TopLevelSpeedButtonClick();
+        (form.get()->*c.from)();
+        form->ShowObject(c.kind, c.object);
+        EXPECT_EQ(form->PageControl->currentIndex(), kFormulasPage);
+        EXPECT_TRUE(form->FormulaAction->isChecked());
+        EXPECT_TRUE(form->FormulaAction->isEnabled());
+        EXPECT_FALSE(form->PageControl->isTabVisible(kQuantitiesPage));
+        EXPECT_EQ(form->LevelIDLabel->IDKind, c.levelKind);
+        EXPECT_EQ(form->LevelIDLabel->ID, c.level);
+        EXPECT_EQ(form->LevelIDLabel->text(), c.levelText);
+        EXPECT_EQ(descriptions(), c.listed);
+        EXPECT_EQ(form->currentObject(), c.object);
+        EXPECT_EQ(form->currentObjectKind(), c.kind);
+        EXPECT_EQ(column(form->VarsIDGrid, kVariableNameColumn), c.sources);
+        EXPECT_EQ(column(form->ResultIDGrid, kVariableNameColumn), c.results);
+        EXPECT_TRUE(showsPicture(picture));
+        if (c.kind == kKindComplex) {
+            EXPECT_NE(form->CurrentCollection, nullptr);
+            EXPECT_EQ(form->CurrentExpression, nullptr);
+        } else {
+            EXPECT_NE(form->CurrentExpression, nullptr);
+        }
+        EXPECT_TRUE(form->CalcAction->isEnabled());
+    }
+}
+
+// The search dialog stays open over the window and keeps the keyboard focus;
+// showing a found object must not pull the focus into the objects list.
+TEST_F(Navigation, ShowingAFoundObjectLeavesTheFocusWhereItWas) {
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+
+    // Within the window: the source grid keeps the focus.
+    form->ShowLevel(1, kinematics, average, 3);
+    form->VarsIDGrid->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), form->VarsIDGrid);
+    form->ShowObject(kKindFormula, speed);
+    ASSERT_EQ(form->currentObject(), speed);
+    EXPECT_EQ(QApplication::focusWidget(), form->VarsIDGrid);
+    // The commands were computed for the focus where it is.
+    EXPECT_FALSE(form->NewAction->isEnabled());
+    EXPECT_FALSE(form->DeleteAction->isEnabled());
+
+    // From another tab, with a search window in front holding the focus.
+    form->ConstantsActionExecute();
+    QDialog search;
+    auto *text = new QLineEdit(&search);
+    search.show();
+    search.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&search));
+    text->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), text);
+    for (const auto &[kind, object] :
+         {std::pair<int, void *>{kKindComplex, motion}, std::pair<int, void *>{kKindFormula, average}}) {
+        SCOPED_TRACE(kind);
+        form->ShowObject(kind, object);
+        ASSERT_EQ(form->PageControl->currentIndex(), kFormulasPage);
+        ASSERT_EQ(form->currentObject(), object);
+        EXPECT_EQ(QApplication::focusWidget(), text);
+        EXPECT_NE(form->focusWidget(), form->ObjectsIDGrid);
+    }
 }
 
 // A file that is not a base leaves the current base connected, but read
