@@ -70,6 +70,11 @@ class SystemMap {
     bool given(int name) const { return name >= 0 && given_[static_cast<size_t>(name)]; }
     const std::vector<int> &names(size_t member) const { return names_[member]; }
     const std::vector<size_t> &holders(int name) const { return holders_[static_cast<size_t>(name)]; }
+    // Whether every name of the member is given (also when it has none).
+    bool all_given(size_t member) const {
+        const std::vector<int> &names = names_[member];
+        return std::all_of(names.begin(), names.end(), [this](int n) { return given(n); });
+    }
 
     // Whether the member's `k`-th name cannot be solved for: the name would
     // be a copy's if it formed a side, so only a transposition can fail.
@@ -193,8 +198,7 @@ class Search {
     bool within_reach(int wanted) {
         if (map_.given(wanted)) return true;
         // Per member: how many of its names are not had yet, and their sum,
-        // which is the one name left when the count is 1.  The areas are
-        // kept between calls.
+        // which is the one name left when the count is 1.
         missing_.assign(members_.size(), 0);
         sum_.assign(members_.size(), 0);
         ready_.clear();
@@ -296,18 +300,13 @@ class Search {
 
     const std::vector<Node *> &members_;
     SystemMap &map_;
-    std::string used_;
-    std::vector<int> missing_;  // the closure's areas
+    std::string used_;  // one bit per member: on the current path
+    // The closure's areas, kept between calls.
+    std::vector<int> missing_;
     std::vector<long long> sum_;
-    std::vector<size_t> ready_;                      // one bit per member: on the current path
-    std::unordered_set<std::string> found_nothing_;  // name, NUL, the used members
+    std::vector<size_t> ready_;
+    std::unordered_set<std::string> found_nothing_;  // name's number, ':', the used members
 };
-
-bool all_given(const Node *member, const std::unordered_set<std::string> &given) {
-    const auto names = variable_names(member);
-    return std::all_of(names.begin(), names.end(),
-                       [&](const std::string &name) { return given.count(name) > 0; });
-}
 
 }  // namespace
 
@@ -340,14 +339,13 @@ SolverCollection *transpose_collection(const SolverCollection &c, const std::vec
     clear_result();
     derivation.clear();
     auto solved = std::make_unique<SolverCollection>();
-    const std::unordered_set<std::string> given_set(given.begin(), given.end());
-    for (const Node *member : c.members) {
-        if (all_given(member, given_set)) {
+    SystemMap map(c.members, std::unordered_set<std::string>(given.begin(), given.end()));
+    for (size_t m = 0; m < c.members.size(); ++m) {
+        if (map.all_given(m)) {
             set_result(kAllSources);
             return solved.release();
         }
     }
-    SystemMap map(c.members, given_set);
     // The search recurses once per member on its path.
     run_deep(c.members.size(), [&] {
         DerivationPart texts(derivation, kLimit);
