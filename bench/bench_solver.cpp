@@ -78,19 +78,26 @@ void BM_TransposeLinear(benchmark::State &state) {
 }
 BENCHMARK(BM_TransposeLinear);
 
+// Solves `c` for `wanted` from `given` once per iteration; the derivation
+// text of the last one is returned.
+std::string transpose_repeatedly(benchmark::State &state, Collection c, const char *given,
+                                 const char *wanted) {
+    std::vector<char> buffer(SOLVER_TEXT_BUFFER);
+    for (auto _ : state) {
+        char *out = buffer.data();
+        Collection solved = TransposeCollection(c, given, wanted, &out);
+        benchmark::DoNotOptimize(solved);
+        DestroyCollection(solved);
+    }
+    return buffer.data();
+}
+
 void BM_TransposeChainOfFive(benchmark::State &state) {
     Collection c = CreateCollection();
     for (const char *f : {"a=b+1", "b=c*2", "c=d-3", "d=e/4", "e=f+5"})
         AddToCollection(c, CreateExpression(f));
-    std::vector<char> buffer(SOLVER_TEXT_BUFFER);
-    for (auto _ : state) {
-        char *out = buffer.data();
-        Collection solved = TransposeCollection(c, "f", "a", &out);
-        benchmark::DoNotOptimize(solved);
-        DestroyCollection(solved);
-    }
+    state.SetLabel(transpose_repeatedly(state, c, "f", "a"));
     DestroyCollection(c);
-    state.SetLabel(buffer.data());
 }
 BENCHMARK(BM_TransposeChainOfFive);
 
@@ -197,20 +204,13 @@ BENCHMARK(BM_CalculateChain)
     ->Unit(benchmark::kMillisecond);
 
 // w=u+1, w=u+2, ...: two unknowns shared by every member and no given one
-// to pin them, so no member can ever be solved.  The backward search goes
-// from w to u and back through the members in every order before it can
-// say so.
+// to pin them, so no member can ever be solved.  Tried member by member in
+// every order, the search would take time exponential in the members.
 void BM_TransposeUnsolvableCycle(benchmark::State &state) {
     Collection c = CreateCollection();
     for (int i = 1; i <= state.range(0); ++i)
         AddToCollection(c, CreateExpression(("w=u+" + std::to_string(i)).c_str()));
-    std::vector<char> buffer(SOLVER_TEXT_BUFFER);
-    for (auto _ : state) {
-        char *out = buffer.data();
-        Collection solved = TransposeCollection(c, "g", "w", &out);
-        benchmark::DoNotOptimize(solved);
-        DestroyCollection(solved);
-    }
+    transpose_repeatedly(state, c, "g", "w");
     if (SolverLastResult() != 35) state.SkipWithError("the cycle was solved");
     DestroyCollection(c);
 }

@@ -36,7 +36,8 @@ namespace {
 
 constexpr int kMinimumWidth = 1007;
 constexpr int kMinimumHeight = 624;
-constexpr int kLoadBaseDialogHelpContext = 1001;
+// The file dialogs of "Подключить..." and "Добавить...".
+constexpr int kBaseFileDialogHelpContext = 1001;
 
 // Help context numbers of the window's controls.
 enum HelpContext {
@@ -649,7 +650,7 @@ void TMainForm::LoadBaseActionExecute() {
     const QString workingDirectory = QDir::currentPath();
     const QString chosen =
         platform().openFileName(QStringLiteral("Загрузить базу"), QStringLiteral("Базы данных|*.tob"),
-                                workingDirectory, kLoadBaseDialogHelpContext);
+                                workingDirectory, kBaseFileDialogHelpContext);
     if (!chosen.isEmpty()) {
         const QFileInfo file(chosen);
         const QString fullName = QDir::toNativeSeparators(file.absoluteFilePath());
@@ -668,7 +669,7 @@ void TMainForm::AddBaseActionExecute() {
     const QString workingDirectory = QDir::currentPath();
     const QString chosen =
         platform().openFileName(QStringLiteral("Добавить базу"), QStringLiteral("Базы данных|*.tob"),
-                                workingDirectory, kLoadBaseDialogHelpContext);
+                                workingDirectory, kBaseFileDialogHelpContext);
     // The open base is read back from its file around the merge, so every
     // record the lists and the clipboard point to is gone, merged or not.
     if (!chosen.isEmpty() && addBaseFromFile(Base, QFileInfo(chosen).absoluteFilePath())) showNewBase();

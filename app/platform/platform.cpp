@@ -165,8 +165,7 @@ class DesktopPlatform : public Platform {
                                  [this, helpContext] { this->helpContext(helpContext); });
             }
         }
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-        return dialog.selectedFiles().constFirst();
+        return chosenFile(dialog);
     }
     QString saveFileName(const QString &caption, const QString &filter, const QString &suggested) override {
         QFileDialog dialog(nullptr, caption);
@@ -176,8 +175,7 @@ class DesktopPlatform : public Platform {
         // asks about is the file that will be written.
         dialog.setDefaultSuffix(defaultSuffix(filter));
         dialog.selectFile(suggested);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-        return dialog.selectedFiles().constFirst();
+        return chosenFile(dialog);
     }
     QString clipboardText() override { return QGuiApplication::clipboard()->text(); }
     void setClipboardText(const QString &text) override { QGuiApplication::clipboard()->setText(text); }
@@ -186,6 +184,12 @@ class DesktopPlatform : public Platform {
     void helpContext(int context) override { showHelpPage(helpPageOfContext(context)); }
 
   private:
+    // The file the user chose in `dialog`; empty when cancelled.
+    static QString chosenFile(QFileDialog &dialog) {
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+        return dialog.selectedFiles().constFirst();
+    }
+
     static QMessageBox::Icon iconOf(MessageKind kind) {
         switch (kind) {
             case MessageKind::Error:
