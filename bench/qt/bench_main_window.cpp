@@ -16,7 +16,7 @@
 
 #include "base.h"
 #include "main/configuration.h"
-#include "main/main_form.h"
+#include "main/main_form_probe.h"
 #include "main/paths.h"
 #include "platform/text.h"
 #include "silent_platform.h"
@@ -374,7 +374,7 @@ void BM_ShowLevelOfLargeGroup(benchmark::State &state) {
         form->ShowLevel(1, group, nullptr, 0);
         QApplication::processEvents();
     }
-    state.counters["rows"] = form->ObjectsIDGrid->RowCount();
+    state.counters["rows"] = MainFormProbe::controls(*form).ObjectsIDGrid->RowCount();
     quiet(state);
 }
 BENCHMARK(BM_ShowLevelOfLargeGroup)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -391,16 +391,16 @@ void BM_ClickFormulaRow(benchmark::State &state) {
     }
     form->ShowLevel(1, group, nullptr, 0);
     QApplication::processEvents();
-    const int rows = form->ObjectsIDGrid->RowCount();
+    const int rows = MainFormProbe::controls(*form).ObjectsIDGrid->RowCount();
     int row = 0;
     for (auto _ : state) {
-        if (rows > 0) form->ObjectsIDGrid->setCurrentRow(row);
+        if (rows > 0) MainFormProbe::controls(*form).ObjectsIDGrid->setCurrentRow(row);
         form->ObjectsIDGridClick();
         QApplication::processEvents();
         row = rows > 0 ? (row + 7919) % rows : 0;
     }
     state.counters["rows"] = rows;
-    state.counters["source_rows"] = form->VarsIDGrid->RowCount();
+    state.counters["source_rows"] = MainFormProbe::controls(*form).VarsIDGrid->RowCount();
     quiet(state);
 }
 BENCHMARK(BM_ClickFormulaRow)->Unit(benchmark::kMillisecond)->UseRealTime();
