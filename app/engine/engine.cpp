@@ -59,12 +59,40 @@ Result<Handle> owned(Raw *raw) {
     return {Handle(raw), SolverLastResult()};
 }
 
-template <typename Call>
-VariableSplit splitOf(Call call) {
+// The expression and collection calls come in pairs of one shape; each
+// shape is written once below, for either handle.
+
+template <typename Handle>
+std::vector<std::string> namesOf(void (*call)(Handle, char **), Handle parsed) {
+    return splitNames(outputText([&](char **out) { call(parsed, out); }));
+}
+
+template <typename Handle>
+VariableSplit splitOf(void (*call)(Handle, char **, char **), Handle parsed) {
     char *sources = emptiedArea(0);
     char *results = emptiedArea(1);
-    call(&sources, &results);
+    call(parsed, &sources, &results);
     return {splitNames(areaText(0)), splitNames(areaText(1))};
+}
+
+template <typename Handle>
+Code substituted(void (*call)(Handle, const char *, const char *), Handle parsed, std::string_view name,
+                 std::string_view value) {
+    clearResult();
+    call(parsed, std::string(name).c_str(), std::string(value).c_str());
+    return SolverLastResult();
+}
+
+template <typename Handle>
+std::string valueOf(void (*call)(Handle, const char *, char **), Handle parsed, std::string_view name) {
+    const std::string ended(name);
+    return outputText([&](char **out) { call(parsed, ended.c_str(), out); });
+}
+
+template <typename Owner, typename Handle>
+Result<Owner> calculated(Handle (*call)(Handle), Handle parsed) {
+    clearResult();
+    return owned<Owner>(call(parsed));
 }
 
 }  // namespace
@@ -93,24 +121,19 @@ std::string text(Expression expression) {
 }
 
 std::vector<std::string> variables(Expression expression) {
-    return splitNames(outputText([expression](char **out) { ExpressionVariables(expression, out); }));
+    return namesOf(ExpressionVariables, expression);
 }
 
 VariableSplit variableSplit(Expression expression) {
-    return splitOf([expression](char **sources, char **results) {
-        ExpressionVarsAndResult(expression, sources, results);
-    });
+    return splitOf(ExpressionVarsAndResult, expression);
 }
 
 Code setVariable(Expression expression, std::string_view name, std::string_view value) {
-    clearResult();
-    SetExpressionVariable(expression, std::string(name).c_str(), std::string(value).c_str());
-    return SolverLastResult();
+    return substituted(SetExpressionVariable, expression, name, value);
 }
 
 Result<ExpressionHandle> calculate(Expression expression) {
-    clearResult();
-    return owned<ExpressionHandle>(CalcExpression(expression));
+    return calculated<ExpressionHandle>(CalcExpression, expression);
 }
 
 Result<ExpressionHandle> transpose(Expression expression, std::string_view name) {
@@ -119,8 +142,7 @@ Result<ExpressionHandle> transpose(Expression expression, std::string_view name)
 }
 
 std::string value(Expression expression, std::string_view name) {
-    const std::string ended(name);
-    return outputText([&](char **out) { ExpressionVarValue(expression, ended.c_str(), out); });
+    return valueOf(ExpressionVarValue, expression, name);
 }
 
 void setVariableDimension(Expression expression, std::string_view name, const Dimension &dimension) {
@@ -161,24 +183,19 @@ Expression member(Collection collection, int32_t index) {
 }
 
 std::vector<std::string> variables(Collection collection) {
-    return splitNames(outputText([collection](char **out) { CollectionVariables(collection, out); }));
+    return namesOf(CollectionVariables, collection);
 }
 
 VariableSplit variableSplit(Collection collection) {
-    return splitOf([collection](char **sources, char **results) {
-        CollectionVarsAndResult(collection, sources, results);
-    });
+    return splitOf(CollectionVarsAndResult, collection);
 }
 
 Code setVariable(Collection collection, std::string_view name, std::string_view value) {
-    clearResult();
-    SetCollectionVariable(collection, std::string(name).c_str(), std::string(value).c_str());
-    return SolverLastResult();
+    return substituted(SetCollectionVariable, collection, name, value);
 }
 
 Result<CollectionHandle> calculate(Collection collection) {
-    clearResult();
-    return owned<CollectionHandle>(CalcCollection(collection));
+    return calculated<CollectionHandle>(CalcCollection, collection);
 }
 
 Result<Solved> transpose(Collection collection, const std::vector<std::string> &given,
@@ -192,8 +209,7 @@ Result<Solved> transpose(Collection collection, const std::vector<std::string> &
 }
 
 std::string value(Collection collection, std::string_view name) {
-    const std::string ended(name);
-    return outputText([&](char **out) { CollectionVarValue(collection, ended.c_str(), out); });
+    return valueOf(CollectionVarValue, collection, name);
 }
 
 void setVariableDimension(Collection collection, std::string_view name, const Dimension &dimension) {
@@ -233,7 +249,7 @@ std::string compositionName(Composition composition) {
 }
 
 std::vector<std::string> compositionUnits(Composition composition) {
-    return splitNames(outputText([composition](char **out) { CompositionUnitList(composition, out); }));
+    return namesOf(CompositionUnitList, composition);
 }
 
 long double compositionMultiplier(Composition composition) {
