@@ -6,14 +6,18 @@
 #include "main/icons.h"
 #include "main/main_form.h"
 #include "main/paths.h"
+#include "main/termination.h"
 
 int main(int argc, char **argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tessarin"));
+    // Ties the windows to the installed desktop entry and its icon.
+    QApplication::setDesktopFileName(QStringLiteral("org.tessarin.Tessarin"));
     QApplication::setWindowIcon(tessarin::applicationIcon());
     // Base names without a directory stand for the program's data directory;
     // working there makes the file dialog and the base agree on them.
     QDir::setCurrent(tessarin::dataDirectory());
+    tessarin::TerminationWatch termination;
     tessarin::TMainForm form;
     form.show();
     return application.exec();

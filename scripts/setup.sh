@@ -11,6 +11,8 @@ packages=(
   clang libclang-rt-14-dev
   units python3
   xvfb xauth
+  breeze-icon-theme libqt6svg6 hicolor-icon-theme
+  desktop-file-utils appstream dpkg-dev
 )
 missing=()
 for p in "${packages[@]}"; do

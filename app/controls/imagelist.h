@@ -18,10 +18,13 @@ class TImageList {
     int Height() const { return size_.height(); }
     QSize Size() const { return size_; }
 
-    // Appends an image scaled to the list's size; returns its index.
+    // Appends an image scaled to the list's size; returns its index.  The
+    // size is in device-independent pixels: an image drawn for a dense screen
+    // keeps its device pixels.
     int Add(const QPixmap &image) {
-        images_.push_back(size_.isEmpty() || image.size() == size_ ? image : image.scaled(size_));
-        if (size_.isEmpty()) size_ = image.size();
+        const QSize size = image.deviceIndependentSize().toSize();
+        images_.push_back(size_.isEmpty() || size == size_ ? image : image.scaled(size_));
+        if (size_.isEmpty()) size_ = size;
         return Count() - 1;
     }
     // A null pixmap for an index the list does not have.

@@ -195,7 +195,8 @@ class SpecialGridDelegate : public QStyledItemDelegate {
                 QPixmap image = images->Image(cell.ImageIndex);
                 if (!image.isNull()) {
                     const int right = r.x() + r.width();
-                    painter->drawPixmap((r.x() + right) / 2 - image.width() / 2, r.y() + 1, image);
+                    const int width = qRound(image.deviceIndependentSize().width());
+                    painter->drawPixmap((r.x() + right) / 2 - width / 2, r.y() + 1, image);
                 }
             }
         } else {

@@ -149,7 +149,6 @@ void TMainForm::createActions() {
         if (!info.shortcut.isEmpty()) command->setShortcut(QKeySequence(info.shortcut));
         command->setCheckable(info.style != CommandStyle::Plain);
         command->setIcon(commandIcon(command->objectName()));
-        command->setIconVisibleInMenu(false);
     }
     ExitAction = action("ExitAction");
     LoadBaseAction = action("LoadBaseAction");

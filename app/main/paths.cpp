@@ -8,6 +8,12 @@
 
 #include "main/configuration.h"
 
+// Where the shipped files lie relative to the installed executable; the
+// build passes the path its install rules use.
+#ifndef TESSARIN_SHIPPED_RELATIVE
+#define TESSARIN_SHIPPED_RELATIVE "../share/tessarin"
+#endif
+
 namespace tessarin {
 
 namespace {
@@ -22,6 +28,23 @@ bool isWritableDirectory(const QString &directory) {
     return info.isDir() && info.isWritable();
 }
 
+QString userDirectory() {
+    const QString location = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    return location.isEmpty() ? QString() : location + QStringLiteral("/Tessarin");
+}
+
+// Starts `file` of the data directory as a copy of the shipped file `name`
+// when the data directory is not the shipped one and `file` is not there
+// yet; a file the user already has is never replaced.
+void startFromShipped(const QString &file, const QString &name) {
+    if (QFileInfo(dataDirectory()) == QFileInfo(shippedDirectory()) || QFileInfo::exists(file)) return;
+    const QString shipped = shippedDirectory() + u'/' + name;
+    // The copy must be writable: installed files are read-only, and both the
+    // base library and the configuration writer write the file back.
+    if (QFile::copy(shipped, file))
+        QFile::setPermissions(file, QFile::permissions(file) | QFile::WriteOwner | QFile::ReadOwner);
+}
+
 }  // namespace
 
 QString programDirectory() {
@@ -33,18 +56,27 @@ void setProgramDirectory(const QString &directory) {
     programDirectoryOverride() = directory;
 }
 
+QString shippedDirectory() {
+    const QString program = programDirectory();
+    const QString installed = QDir::cleanPath(program + QStringLiteral("/" TESSARIN_SHIPPED_RELATIVE));
+    return QFileInfo(installed).isDir() ? installed : program;
+}
+
 QString dataDirectory() {
     const QString program = programDirectory();
-    if (isWritableDirectory(program)) return program;
-    QString user = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    const bool installed = QFileInfo(shippedDirectory()) != QFileInfo(program);
+    if (!installed && isWritableDirectory(program)) return program;
+    const QString user = userDirectory();
     if (user.isEmpty()) return program;
-    user += QStringLiteral("/Tessarin");
     QDir().mkpath(user);
     return user;
 }
 
 QString configurationPath() {
-    return dataDirectory() + u'/' + QString::fromLatin1(kConfigFileName);
+    const QString name = QString::fromLatin1(kConfigFileName);
+    const QString file = dataDirectory() + u'/' + name;
+    startFromShipped(file, name);
+    return file;
 }
 
 bool hasDirectory(const QString &name) {
@@ -53,16 +85,10 @@ bool hasDirectory(const QString &name) {
 
 QString baseFileOf(const QString &baseName) {
     if (hasDirectory(baseName)) return baseName;
-    const QString name = baseName.isEmpty() ? QString::fromLatin1(kDefaultBaseName) : baseName;
-    const QString data = dataDirectory();
-    const QString file = data + u'/' + name;
-    if (baseName.isEmpty() && data != programDirectory() && !QFileInfo::exists(file)) {
-        const QString installed = programDirectory() + u'/' + name;
-        // The copy must be writable: the base library opens its file for
-        // reading and writing.
-        if (QFile::copy(installed, file))
-            QFile::setPermissions(file, QFile::permissions(file) | QFile::WriteOwner | QFile::ReadOwner);
-    }
+    const QString defaultName = QString::fromLatin1(kDefaultBaseName);
+    const QString name = baseName.isEmpty() ? defaultName : baseName;
+    const QString file = dataDirectory() + u'/' + name;
+    if (name == defaultName) startFromShipped(file, name);
     return file;
 }
 

@@ -1,6 +1,9 @@
-// Where the program keeps its files.  The configuration and the default base
-// live beside the executable; an installed program, whose directory the user
-// cannot write, keeps them in the user's configuration directory instead.
+// Where the program keeps its files.  A program run from its build keeps the
+// configuration and the default base beside its executable.  An installed
+// program (one whose executable has the shipped folder ../share/tessarin
+// beside it, or whose directory the user cannot write) keeps them in the
+// user's configuration directory, and starts each of them there as a copy of
+// the one shipped with it.
 #pragma once
 
 #include <QString>
@@ -12,18 +15,24 @@ namespace tessarin {
 QString programDirectory();
 void setProgramDirectory(const QString &directory);
 
+// The directory of what ships with the program, the handbook and the default
+// configuration: ../share/tessarin from the executable when it is there (an
+// installed program), else the program's directory (a build).
+QString shippedDirectory();
+
 // The directory of the configuration and of the base names without a
-// directory: the program's directory when it is writable, else the user's
-// configuration directory (created on demand).
+// directory: the program's directory for a build whose directory is
+// writable, else the user's configuration directory (created on demand).
 QString dataDirectory();
 
-// The configuration file's full name.
+// The configuration file's full name.  When the data directory is not the
+// shipped one and holds no configuration yet, the shipped default
+// configuration is copied there first; without one the file stays missing.
 QString configurationPath();
 
 // The file a base name stands for: an empty name is the default base, a bare
 // file name lies in the data directory.  When the data directory is not the
-// program's own, the default base starts as a copy of the handbook installed
-// beside the program.
+// shipped one, the default base starts as a copy of the shipped handbook.
 QString baseFileOf(const QString &baseName);
 
 // Whether `name` has a directory part.
