@@ -11,6 +11,7 @@ packages=(
   clang libclang-rt-14-dev
   units python3
   xvfb xauth
+  poppler-utils
 )
 missing=()
 for p in "${packages[@]}"; do
