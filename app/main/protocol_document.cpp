@@ -149,7 +149,8 @@ class Parser {
 
     NodePtr sum() {
         NodePtr left = product();
-        while (left && (is(Token::Operator, QStringLiteral("+")) || is(Token::Operator, QStringLiteral("-")))) {
+        while (left &&
+               (is(Token::Operator, QStringLiteral("+")) || is(Token::Operator, QStringLiteral("-")))) {
             const QString op = list_[at_++].text;
             NodePtr right = product();
             if (!right) return nullptr;
@@ -160,7 +161,8 @@ class Parser {
 
     NodePtr product() {
         NodePtr left = power();
-        while (left && (is(Token::Operator, QStringLiteral("*")) || is(Token::Operator, QStringLiteral("/")))) {
+        while (left &&
+               (is(Token::Operator, QStringLiteral("*")) || is(Token::Operator, QStringLiteral("/")))) {
             const QString op = list_[at_++].text;
             NodePtr right = power();
             if (!right) return nullptr;
@@ -276,7 +278,8 @@ class Typesetter {
             case Node::Group:
                 return u'(' + html(*n.children[0]) + u')';
             case Node::Chain:
-                return html(*n.children[0]) + (n.text == u"->" ? QStringLiteral(" \u2192 ") : QStringLiteral(" \u21d2 ")) +
+                return html(*n.children[0]) +
+                       (n.text == u"->" ? QStringLiteral(" \u2192 ") : QStringLiteral(" \u21d2 ")) +
                        html(*n.children[1]);
         }
         return {};
@@ -301,15 +304,14 @@ class Typesetter {
 
     // The argument of a radical or an exponent: its own brackets are
     // drawn by the bar or the raising.
-    QString bare(const Node &n) const {
-        return html(n.kind == Node::Group ? *n.children[0] : n);
-    }
+    QString bare(const Node &n) const { return html(n.kind == Node::Group ? *n.children[0] : n); }
 
     // What a power is raised on: a bare atom, anything else in brackets.
     QString base(const Node &n) const {
-        const bool atom = (n.kind == Node::Number && !n.text.contains(u'e', Qt::CaseInsensitive)) ||
-                          n.kind == Node::Name || n.kind == Node::Group ||
-                          (n.kind == Node::Call && !isPower(n.text) && n.text != u"sqrt" && n.text != u"root");
+        const bool atom =
+            (n.kind == Node::Number && !n.text.contains(u'e', Qt::CaseInsensitive)) || n.kind == Node::Name ||
+            n.kind == Node::Group ||
+            (n.kind == Node::Call && !isPower(n.text) && n.text != u"sqrt" && n.text != u"root");
         return atom ? html(n) : u'(' + html(n) + u')';
     }
 
@@ -364,6 +366,10 @@ QString typesetUnit(const QString &mark) {
 // --- the lines of the protocol ---------------------------------------------
 
 const QString kTwoBlanks = QStringLiteral("  ");
+// Indents are set with em spaces: margins in pixels would not scale to the
+// resolution of a printer.
+const QString kIndent = QStringLiteral("&emsp;&emsp;");
+const QString kFormulaOpen = QStringLiteral("<div class=\"formula\">") + kIndent;
 
 enum class Section { None, InitialData, Unknowns, Formulas, Derivation, Substitution, Answer };
 
@@ -469,9 +475,8 @@ QString answerHtml(const QString &line) {
 // "описание  формула": the description above, the formula set below it.
 QString formulaHtml(const QString &line) {
     const qsizetype n = line.lastIndexOf(kTwoBlanks);
-    if (n < 0) return QStringLiteral("<div class=\"formula\">") + typeset(line) + QStringLiteral("</div>");
-    return line.left(n).toHtmlEscaped() + QStringLiteral("<div class=\"formula\">") + typeset(line.mid(n + 2)) +
-           QStringLiteral("</div>");
+    if (n < 0) return kFormulaOpen + typeset(line) + QStringLiteral("</div>");
+    return line.left(n).toHtmlEscaped() + kFormulaOpen + typeset(line.mid(n + 2)) + QStringLiteral("</div>");
 }
 
 QString lineHtml(Section section, const QString &line) {
@@ -484,7 +489,7 @@ QString lineHtml(Section section, const QString &line) {
             return formulaHtml(line);
         case Section::Derivation:
         case Section::Substitution:
-            return QStringLiteral("<div class=\"formula\">") + typeset(line) + QStringLiteral("</div>");
+            return kFormulaOpen + typeset(line) + QStringLiteral("</div>");
         case Section::Answer:
             return answerHtml(line);
         case Section::None:
@@ -506,7 +511,8 @@ QString paragraph(Section section, const QString &line) {
     const QString html = lineHtml(section, line);
     QString result = QStringLiteral("<div class=\"line\">") + html + QStringLiteral("</div>");
     if (withoutBlanks(QTextDocumentFragment::fromHtml(html).toPlainText()) != withoutBlanks(line))
-        result += QStringLiteral("<p class=\"text\">") + line.toHtmlEscaped() + QStringLiteral("</p>");
+        result += QStringLiteral("<p class=\"text\">") + kIndent + kIndent + line.toHtmlEscaped() +
+                  QStringLiteral("</p>");
     return result;
 }
 
@@ -514,8 +520,9 @@ const QString kStyle = QStringLiteral(
     "h1 { font-size: 16pt; font-weight: bold; }"
     "h2 { font-size: 12pt; font-weight: bold; margin-top: 12px; margin-bottom: 4px; }"
     "div.line { margin-top: 3px; margin-bottom: 1px; }"
-    "div.formula { margin-left: 24px; font-size: 12pt; }"
-    "p.text { margin-top: 0px; margin-bottom: 2px; margin-left: 24px; font-family: 'DejaVu Sans Mono', monospace; font-size: 8pt; color: #606060; }"
+    "div.formula { font-size: 12pt; }"
+    "p.text { margin-top: 0px; margin-bottom: 2px; font-family: 'DejaVu Sans Mono', monospace; font-size: "
+    "8pt; color: #606060; }"
     "table.answer { border-color: #404040; border-style: solid; background-color: #eef3fa; }");
 
 }  // namespace
@@ -556,7 +563,8 @@ QString protocolHtml(const QStringList &lines) {
 
 void setProtocol(QTextDocument &document, const QStringList &lines) {
     QFont font;
-    font.setFamilies({QStringLiteral("DejaVu Serif"), QStringLiteral("Liberation Serif"), QStringLiteral("serif")});
+    font.setFamilies(
+        {QStringLiteral("DejaVu Serif"), QStringLiteral("Liberation Serif"), QStringLiteral("serif")});
     font.setPointSize(11);
     document.setDefaultFont(font);
     // A long formula has no blank to break at, and a page is narrow.

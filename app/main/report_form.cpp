@@ -13,6 +13,7 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QTextBrowser>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -149,6 +150,9 @@ void TReportForm::centreOnScreen() {
 void TReportForm::setLines(const QStringList &lines) {
     Memo->setPlainText(lines.join(QLatin1Char('\n')));
     setProtocol(*DocumentView->document(), lines);
+    // Filled behind the view's back, the document would show where the
+    // view's cursor was carried: at its end.
+    DocumentView->moveCursor(QTextCursor::Start);
 }
 
 QString TReportForm::chosenFileName(const QString &caption, const QString &filter, const QString &suggested,
@@ -167,8 +171,8 @@ QString TReportForm::chosenFileName(const QString &caption, const QString &filte
 }
 
 void TReportForm::SaveSpeedButtonClick() {
-    const QString name = chosenFileName(QStringLiteral("Сохранить протокол"), kFilter, QStringLiteral("Протокол.txt"),
-                                        QStringLiteral("txt"));
+    const QString name = chosenFileName(QStringLiteral("Сохранить протокол"), kFilter,
+                                        QStringLiteral("Протокол.txt"), QStringLiteral("txt"));
     if (name.isEmpty()) return;
     if (!writeTextFile(name, Memo->toPlainText() + QLatin1Char('\n')))
         platform().message(

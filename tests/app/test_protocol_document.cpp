@@ -4,18 +4,17 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextBlock>
+#include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
-
-#include <QPlainTextEdit>
-#include <QTabWidget>
-#include <QTextBrowser>
 #include <QToolButton>
 
 #include "app/recording_platform.h"
@@ -57,8 +56,9 @@ INSTANTIATE_TEST_SUITE_P(
         FormulaCase{"F_Ф=exp(-x)*1.5e-3", "<i>F_Ф</i> = exp(−<i>x</i>)·1.5e-3"},
         FormulaCase{"a<=b", "<i>a</i> ≤ <i>b</i>"},
         // A derivation's chain of a complex.
-        FormulaCase{"v=s/t -> s=v*t => t=s/v",
-                    "<i>v</i> = <i>s</i>/<i>t</i> → <i>s</i> = <i>v</i>·<i>t</i> ⇒ <i>t</i> = <i>s</i>/<i>v</i>"},
+        FormulaCase{
+            "v=s/t -> s=v*t => t=s/v",
+            "<i>v</i> = <i>s</i>/<i>t</i> → <i>s</i> = <i>v</i>·<i>t</i> ⇒ <i>t</i> = <i>s</i>/<i>v</i>"},
         // What does not read as a formula keeps every character.
         FormulaCase{"v=s/(t", "<i>v</i>=<i>s</i>/(<i>t</i>"},
         FormulaCase{"2,5 <b>", "2,5 &lt;<i>b</i>&gt;"}));
@@ -119,9 +119,9 @@ TEST(ProtocolDocument, SetsTheHeadingsAsHeadingsAndTheAnswerApart) {
     for (QTextBlock b = document->begin(); b.isValid(); b = b.next())
         if (b.blockFormat().headingLevel() > 0)
             headings << QString::number(b.blockFormat().headingLevel()) + " " + b.text();
-    EXPECT_EQ(headings, QStringList({"1 Протокол решения", "2 Исходные данные:", "2 Найти:",
-                                     "2 Расчётные формулы:", "2 Вывод формул:", "2 Подстановка значений:",
-                                     "2 Ответ:"}));
+    EXPECT_EQ(headings,
+              QStringList({"1 Протокол решения", "2 Исходные данные:", "2 Найти:", "2 Расчётные формулы:",
+                           "2 Вывод формул:", "2 Подстановка значений:", "2 Ответ:"}));
 
     // The answer lines, and nothing else, stand in the one framed table.
     QTextTable *answer = nullptr;
@@ -155,17 +155,20 @@ TEST(ProtocolDocument, WritesTheFormOfEachKindOfLine) {
     EXPECT_TRUE(html.contains("Длина нити&nbsp; <i>l</i> = 1,5&nbsp; м"));
     // A formula's description above, the formula set below it, and the
     // line as written after it, since the two read differently.
-    EXPECT_TRUE(html.contains("Период математического маятника<div class=\"formula\"><i>T</i> = 2·π·√"));
-    EXPECT_TRUE(html.contains("<p class=\"text\">Период математического маятника  T=2*pi*sqrt(l/g)</p>"));
+    EXPECT_TRUE(
+        html.contains("Период математического маятника<div class=\"formula\">&emsp;&emsp;<i>T</i> = 2·π·√"));
+    EXPECT_TRUE(html.contains("Период математического маятника  T=2*pi*sqrt(l/g)</p>"));
     // A line that reads the same typeset has no second form.
-    EXPECT_FALSE(html.contains("<p class=\"text\">g = 9.80665</p>"));
+    EXPECT_FALSE(html.contains("g = 9.80665</p>"));
 }
 
 TEST(ProtocolDocument, AnEmptyProtocolHasItsHeadingsOnly) {
     const QStringList lines = protocolLines(Protocol{});
     const auto document = protocolDocument(lines);
-    EXPECT_EQ(withoutBlanks(document->toPlainText()),
-              withoutBlanks("Протокол решения Исходные данные: Найти: Расчётные формулы: Подстановка значений: Ответ:"));
+    EXPECT_EQ(
+        withoutBlanks(document->toPlainText()),
+        withoutBlanks(
+            "Протокол решения Исходные данные: Найти: Расчётные формулы: Подстановка значений: Ответ:"));
 }
 
 TEST(ProtocolDocument, APdfOfItHoldsEveryLineOfTheTextForm) {
