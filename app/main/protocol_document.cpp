@@ -366,9 +366,10 @@ QString typesetUnit(const QString &mark) {
 // --- the lines of the protocol ---------------------------------------------
 
 const QString kTwoBlanks = QStringLiteral("  ");
-// Indents are set with em spaces: margins in pixels would not scale to the
-// resolution of a printer.
-const QString kIndent = QStringLiteral("&emsp;&emsp;");
+// Indents are set with fixed blanks: margins in pixels would not scale to
+// the resolution of a printer, and other blanks at the start of a block are
+// dropped.
+const QString kIndent = QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;");
 const QString kFormulaOpen = QStringLiteral("<div class=\"formula\">") + kIndent;
 
 enum class Section { None, InitialData, Unknowns, Formulas, Derivation, Substitution, Answer };
@@ -510,8 +511,9 @@ QString withoutBlanks(const QString &text) {
 QString paragraph(Section section, const QString &line) {
     const QString html = lineHtml(section, line);
     QString result = QStringLiteral("<div class=\"line\">") + html + QStringLiteral("</div>");
+    // Four blanks of the small print stand about as wide as a formula's indent.
     if (withoutBlanks(QTextDocumentFragment::fromHtml(html).toPlainText()) != withoutBlanks(line))
-        result += QStringLiteral("<p class=\"text\">") + kIndent + kIndent + line.toHtmlEscaped() +
+        result += QStringLiteral("<p class=\"text\">&nbsp;&nbsp;&nbsp;&nbsp;") + line.toHtmlEscaped() +
                   QStringLiteral("</p>");
     return result;
 }

@@ -156,7 +156,7 @@ TEST(ProtocolDocument, WritesTheFormOfEachKindOfLine) {
     // A formula's description above, the formula set below it, and the
     // line as written after it, since the two read differently.
     EXPECT_TRUE(
-        html.contains("Период математического маятника<div class=\"formula\">&emsp;&emsp;<i>T</i> = 2·π·√"));
+        html.contains("Период математического маятника<div class=\"formula\">&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;<i>T</i> = 2·π·√"));
     EXPECT_TRUE(html.contains("Период математического маятника  T=2*pi*sqrt(l/g)</p>"));
     // A line that reads the same typeset has no second form.
     EXPECT_FALSE(html.contains("g = 9.80665</p>"));
