@@ -16,13 +16,6 @@ class QTextDocument;
 
 namespace tessarin {
 
-// A formula of the engine's syntax (or a unit mark) in HTML: variables in
-// italics, sqr/pow/pow2/pow10 as superscripts, sqrt and root with the radical
-// sign over their argument, "*" as a raised dot, minus as a minus sign.  A
-// text that does not read as a formula keeps its characters, its names in
-// italics.
-QString typesetFormula(const QString &text);
-
 // The whole protocol in HTML, from the lines of its text form.
 QString protocolHtml(const QStringList &lines);
 

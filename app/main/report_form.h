@@ -40,8 +40,9 @@ class TReportForm : public QDialog {
 
   private:
     void centreOnScreen();
-    // The file name the user chose for `what`, with `extension` added when
-    // none was typed and a replaced file confirmed; empty when cancelled.
+    // The name chosen in the save dialog, with `extension` added when none
+    // was typed and the replacing of such a file confirmed; empty when the
+    // user cancelled.
     QString chosenFileName(const QString &caption, const QString &filter, const QString &suggested,
                            const QString &extension);
 };

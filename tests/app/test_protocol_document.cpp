@@ -22,6 +22,7 @@
 #include "main/protocol.h"
 #include "main/protocol_document.h"
 #include "main/report_form.h"
+#include "main/typeset_formula.h"
 
 namespace tessarin::testing {
 namespace {
@@ -156,7 +157,8 @@ TEST(ProtocolDocument, WritesTheFormOfEachKindOfLine) {
     // A formula's description above, the formula set below it, and the
     // line as written after it, since the two read differently.
     EXPECT_TRUE(
-        html.contains("Период математического маятника<div class=\"formula\">&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;<i>T</i> = 2·π·√"));
+        html.contains("Период математического маятника<div "
+                      "class=\"formula\">&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;<i>T</i> = 2·π·√"));
     EXPECT_TRUE(html.contains("Период математического маятника  T=2*pi*sqrt(l/g)</p>"));
     // A line that reads the same typeset has no second form.
     EXPECT_FALSE(html.contains("g = 9.80665</p>"));
