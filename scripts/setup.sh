@@ -13,6 +13,7 @@ packages=(
   xvfb xauth
   breeze-icon-theme libqt6svg6 hicolor-icon-theme
   desktop-file-utils appstream dpkg-dev
+  poppler-utils
 )
 missing=()
 for p in "${packages[@]}"; do

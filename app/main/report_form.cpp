@@ -3,16 +3,22 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QStyle>
+#include <QTabWidget>
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "dialogs/dialog_kit.h"
 #include "dialogs/help_contexts.h"
+#include "main/protocol_document.h"
 #include "platform/platform.h"
 
 namespace tessarin {
@@ -20,6 +26,7 @@ namespace tessarin {
 namespace {
 
 const QString kFilter = QStringLiteral("Текстовые файлы|*.txt");
+const QString kPdfFilter = QStringLiteral("Документы PDF|*.pdf");
 
 void setHint(QWidget *widget, const QString &hint) {
     widget->setToolTip(hint);
@@ -27,8 +34,8 @@ void setHint(QWidget *widget, const QString &hint) {
 }
 
 // The name the user chose, with the filter's extension when none was typed.
-QString withTextExtension(const QString &name) {
-    return QFileInfo(name).suffix().isEmpty() ? name + QStringLiteral(".txt") : name;
+QString withExtension(const QString &name, const QString &extension) {
+    return QFileInfo(name).suffix().isEmpty() ? name + u'.' + extension : name;
 }
 
 // Writes `text` as UTF-8 through a temporary file that replaces `name` only
@@ -67,6 +74,31 @@ TReportForm::TReportForm(QWidget *parent) : QDialog(parent) {
     setHint(Memo, QStringLiteral("Ход выполнения вычислений"));
     setHelpContext(Memo, kProtocolContext);
 
+    DocumentView = new QTextBrowser;
+    DocumentView->setObjectName(QStringLiteral("DocumentView"));
+    DocumentView->setOpenLinks(false);
+    setHint(DocumentView, QStringLiteral("Протокол, набранный как документ"));
+    setHelpContext(DocumentView, kProtocolContext);
+
+    ViewTabs = new QTabWidget;
+    ViewTabs->setObjectName(QStringLiteral("ViewTabs"));
+    ViewTabs->addTab(Memo, QStringLiteral("Текст"));
+    ViewTabs->addTab(DocumentView, QStringLiteral("Документ"));
+
+    PrintSpeedButton = new QToolButton;
+    PrintSpeedButton->setObjectName(QStringLiteral("PrintSpeedButton"));
+    PrintSpeedButton->setAutoRaise(true);
+    PrintSpeedButton->setText(QStringLiteral("Печать..."));
+    setHint(PrintSpeedButton, QStringLiteral("Напечатать протокол"));
+    connect(PrintSpeedButton, &QToolButton::clicked, this, [this] { PrintSpeedButtonClick(); });
+
+    PdfSpeedButton = new QToolButton;
+    PdfSpeedButton->setObjectName(QStringLiteral("PdfSpeedButton"));
+    PdfSpeedButton->setAutoRaise(true);
+    PdfSpeedButton->setText(QStringLiteral("Сохранить как PDF..."));
+    setHint(PdfSpeedButton, QStringLiteral("Сохранить протокол в документ PDF"));
+    connect(PdfSpeedButton, &QToolButton::clicked, this, [this] { PdfSpeedButtonClick(); });
+
     CloseButton = new QPushButton(QStringLiteral("Закрыть"));
     CloseButton->setObjectName(QStringLiteral("CloseButton"));
     CloseButton->setDefault(true);
@@ -82,9 +114,14 @@ TReportForm::TReportForm(QWidget *parent) : QDialog(parent) {
     buttons->addWidget(CloseButton);
     buttons->addWidget(HelpButton);
     buttons->addStretch();
+    auto *commands = new QHBoxLayout;
+    commands->addWidget(SaveSpeedButton);
+    commands->addWidget(PrintSpeedButton);
+    commands->addWidget(PdfSpeedButton);
+    commands->addStretch();
     auto *layout = new QGridLayout(this);
-    layout->addWidget(SaveSpeedButton, 0, 0, Qt::AlignLeft);
-    layout->addWidget(Memo, 1, 0);
+    layout->addLayout(commands, 0, 0);
+    layout->addWidget(ViewTabs, 1, 0);
     layout->addLayout(buttons, 1, 1);
     layout->setColumnStretch(0, 1);
     layout->setRowStretch(1, 1);
@@ -101,21 +138,46 @@ void TReportForm::FormCreate() {
 
 void TReportForm::setLines(const QStringList &lines) {
     Memo->setPlainText(lines.join(QLatin1Char('\n')));
+    setProtocol(*DocumentView->document(), lines);
+    // Filled behind the view's back, the document would show where the
+    // view's cursor was carried: at its end.
+    DocumentView->moveCursor(QTextCursor::Start);
 }
 
-void TReportForm::SaveSpeedButtonClick() {
+QString TReportForm::chosenFileName(const QString &caption, const QString &filter, const QString &suggested,
+                                    const QString &extension) {
     const QString chosen =
-        platform().saveFileName(QStringLiteral("Сохранить протокол"), kFilter,
-                                QDir(documentsFolder()).filePath(QStringLiteral("Протокол.txt")));
-    if (chosen.isEmpty()) return;
-    const QString name = withTextExtension(chosen);
+        platform().saveFileName(caption, filter, QDir(documentsFolder()).filePath(suggested));
+    if (chosen.isEmpty()) return {};
+    const QString name = withExtension(chosen, extension);
     // The dialog asked about the name it returned, not about this one.
     if (name != chosen && QFileInfo::exists(name) &&
         !platform().confirm(
             MessageKind::Hint,
             QStringLiteral("Файл \"%1\" уже существует. Заменить его?").arg(QDir::toNativeSeparators(name))))
-        return;
+        return {};
+    return name;
+}
+
+void TReportForm::SaveSpeedButtonClick() {
+    const QString name = chosenFileName(QStringLiteral("Сохранить протокол"), kFilter,
+                                        QStringLiteral("Протокол.txt"), QStringLiteral("txt"));
+    if (name.isEmpty()) return;
     if (!writeTextFile(name, Memo->toPlainText() + QLatin1Char('\n')))
+        platform().message(
+            MessageKind::Error,
+            QStringLiteral("Невозможно создать файл \"%1\"").arg(QDir::toNativeSeparators(name)));
+}
+
+void TReportForm::PrintSpeedButtonClick() {
+    platform().printDocument(*DocumentView->document(), QStringLiteral("Протокол решения"));
+}
+
+void TReportForm::PdfSpeedButtonClick() {
+    const QString name = chosenFileName(QStringLiteral("Сохранить протокол как PDF"), kPdfFilter,
+                                        QStringLiteral("Протокол.pdf"), QStringLiteral("pdf"));
+    if (name.isEmpty()) return;
+    if (!writePdf(*DocumentView->document(), name))
         platform().message(
             MessageKind::Error,
             QStringLiteral("Невозможно создать файл \"%1\"").arg(QDir::toNativeSeparators(name)));

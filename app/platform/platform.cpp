@@ -12,8 +12,11 @@
 #include <QHash>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -179,6 +182,14 @@ class DesktopPlatform : public Platform {
     }
     QString clipboardText() override { return QGuiApplication::clipboard()->text(); }
     void setClipboardText(const QString &text) override { QGuiApplication::clipboard()->setText(text); }
+    bool printDocument(const QTextDocument &document, const QString &title) override {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setDocName(title);
+        QPrintDialog dialog(&printer);
+        if (dialog.exec() != QDialog::Accepted) return false;
+        document.print(&printer);
+        return true;
+    }
     void helpContents() override { showHelpPage(helpContentsPage()); }
     void helpTopic(const QString &topic) override { showHelpPage(helpPageOfTopic(topic)); }
     void helpContext(int context) override { showHelpPage(helpPageOfContext(context)); }

@@ -8,6 +8,7 @@
 #include <QString>
 
 class QDialog;
+class QTextDocument;
 class QWidget;
 
 namespace tessarin {
@@ -40,6 +41,9 @@ class Platform {
     // The system clipboard's plain text.
     virtual QString clipboardText() = 0;
     virtual void setClipboardText(const QString &text) = 0;
+    // The system's print dialog for `document`, printing it when the user
+    // accepts; false when the user cancelled.  `title` names the print job.
+    virtual bool printDocument(const QTextDocument &document, const QString &title) = 0;
     // Help: the contents, a named topic ("Params_Command", ...), or the page of
     // a control's help context number.
     virtual void helpContents() = 0;

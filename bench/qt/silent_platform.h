@@ -32,6 +32,10 @@ class SilentPlatform : public Platform {
     QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
     QString clipboardText() override { return clipboard_; }
     void setClipboardText(const QString &text) override { clipboard_ = text; }
+    bool printDocument(const QTextDocument &, const QString &title) override {
+        shown << "print: " + title;
+        return false;
+    }
     void helpContents() override {}
     void helpTopic(const QString &) override {}
     void helpContext(int) override {}

@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <QStringList>
+#include <QTextDocument>
 #include <deque>
 #include <functional>
 
@@ -44,10 +45,16 @@ class RecordingPlatform : public Platform {
         int helpContext;
     };
     std::vector<FileDialog> fileDialogs;
+    struct Printed {
+        QString title, text;  // the job's name and the document's plain text
+    };
+    std::vector<Printed> printed;
 
     // Answers, consumed in order.
     std::deque<bool> confirmAnswers;
     std::deque<QString> fileAnswers;
+    // true: the user accepts the print dialog.
+    std::deque<bool> printAnswers;
     // Each modal dialog is handed to the next driver, which may fill it in and
     // returns the dialog's result.
     std::deque<std::function<int(QDialog &)>> dialogDrivers;
@@ -83,6 +90,16 @@ class RecordingPlatform : public Platform {
     }
     QString clipboardText() override { return clipboard; }
     void setClipboardText(const QString &text) override { clipboard = text; }
+    bool printDocument(const QTextDocument &document, const QString &title) override {
+        if (printAnswers.empty()) {
+            ADD_FAILURE() << "unexpected print dialog: " << title.toStdString();
+            return false;
+        }
+        const bool answer = printAnswers.front();
+        printAnswers.pop_front();
+        if (answer) printed.push_back({title, document.toPlainText()});
+        return answer;
+    }
     void helpContents() override { helpShown << "contents"; }
     void helpTopic(const QString &topic) override { helpShown << "topic:" + topic; }
     void helpContext(int context) override { helpShown << "context:" + QString::number(context); }

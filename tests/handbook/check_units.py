@@ -32,7 +32,18 @@ UNITS = {
     "Ст": "stokes", "дюйм": "inch", "фут": "foot", "миля": "mile", "мор. миля": "nauticalmile",
     "уз": "knot", "а. е.": "au", "св. год": "lightyear", "а. е. м.": "u", "дптр": "diopter",
     "вар": "(V A)", "Ки": "curie", "бэр": "rem", "кг": "kg",
+    "ярд": "yard", "ангстрем": "angstrom", "а": "are", "фунт": "pound", "фунт-сила": "lbf",
+    "гал. США": "usgallon", "барр.": "bbl", "миль/ч": "mph", "Торр": "torr", "м вод. ст.": "(m water)",
+    "БТЕ": "btu", "мех. л. с.": "hp", "Э": "oersted", "Р": "roentgen",
+    "°С": "degC",
 }
+# Where GNU units can only agree to within the uncertainty of a measured
+# constant: it carries CODATA 2018 (version 2.22), the handbook CODATA 2022,
+# whose atomic mass constant moved by 1.4e-9 (check_constants.py pins the
+# handbook's value); and it derives the oersted from its measured magnetic
+# constant, while the handbook keeps the unit's conventional 1000/(4*pi) A/m,
+# 5.5e-10 away.
+TOLERANCE = {"а. е. м.": 3e-9, "Э": 1e-9}
 PREFIXES = {"да": "deka", "г": "hecto", "к": "kilo", "М": "mega", "Г": "giga", "Т": "tera",
             "П": "peta", "Э": "exa", "д": "deci", "с": "centi", "м": "milli", "мк": "micro",
             "н": "nano", "п": "pico", "ф": "femto", "а": "atto"}
@@ -76,7 +87,7 @@ def verdict(measure):
         expected = gnu_value(expression(mark), base_unit(measure["dimension"]))
     except (KeyError, ValueError) as error:
         return f"{mark}: GNU units cannot check it: {error}"
-    if abs(coefficient - expected) > 1e-12 * abs(expected):
+    if abs(coefficient - expected) > TOLERANCE.get(mark, 1e-12) * abs(expected):
         return f"{mark}: coefficient {measure['coefficient']}, GNU units gives {expected!r}"
     return None
 
