@@ -70,49 +70,61 @@ ObjectKind FindModel::kindOf(const void *object) const {
 FindResult findResult(void *object, ObjectKind kind) {
     FindResult row{object, kind, {}, {}};
     switch (kind) {
-    case okGroup: row.name = text(static_cast<Group *>(object)->Name); break;
-    case okComplex: row.name = text(static_cast<Complex *>(object)->Name); break;
-    case okFormula: {
-        const auto *formula = static_cast<Formula *>(object);
-        row.name = text(formula->Description);
-        row.mark = text(formula->Content);
-        break;
-    }
-    case okQuantity: row.name = text(static_cast<Quantity *>(object)->Name); break;
-    case okMeasure: {
-        const auto *measure = static_cast<Measure *>(object);
-        row.name = text(measure->Name);
-        row.mark = text(measure->Mark);
-        break;
-    }
-    case okConstant: {
-        const auto *constant = static_cast<Constant *>(object);
-        row.name = text(constant->Name);
-        row.mark = text(constant->Mark);
-        break;
-    }
-    case okVariable: {
-        const auto *variable = static_cast<Variable *>(object);
-        row.name = text(variable->Description);
-        row.mark = text(variable->Mark);
-        break;
-    }
-    default: break;
+        case okGroup:
+            row.name = text(static_cast<Group *>(object)->Name);
+            break;
+        case okComplex:
+            row.name = text(static_cast<Complex *>(object)->Name);
+            break;
+        case okFormula: {
+            const auto *formula = static_cast<Formula *>(object);
+            row.name = text(formula->Description);
+            row.mark = text(formula->Content);
+            break;
+        }
+        case okQuantity:
+            row.name = text(static_cast<Quantity *>(object)->Name);
+            break;
+        case okMeasure: {
+            const auto *measure = static_cast<Measure *>(object);
+            row.name = text(measure->Name);
+            row.mark = text(measure->Mark);
+            break;
+        }
+        case okConstant: {
+            const auto *constant = static_cast<Constant *>(object);
+            row.name = text(constant->Name);
+            row.mark = text(constant->Mark);
+            break;
+        }
+        case okVariable: {
+            const auto *variable = static_cast<Variable *>(object);
+            row.name = text(variable->Description);
+            row.mark = text(variable->Mark);
+            break;
+        }
+        default:
+            break;
     }
     return row;
 }
 
 KindSet presetKinds(FindPlace place, int levelKind) {
     switch (place) {
-    case FindPlace::Objects:
-        if (levelKind == okGroup) return kindBit(okGroup) | kindBit(okComplex) | kindBit(okFormula);
-        if (levelKind == okComplex) return kindBit(okFormula);
-        return kindBit(okGroup);
-    case FindPlace::Variables: return kindBit(okVariable);
-    case FindPlace::Formulas: return 0;
-    case FindPlace::Measures: return kindBit(okMeasure);
-    case FindPlace::Constants: return kindBit(okConstant);
-    case FindPlace::Quantities: return kindBit(okQuantity);
+        case FindPlace::Objects:
+            if (levelKind == okGroup) return kindBit(okGroup) | kindBit(okComplex) | kindBit(okFormula);
+            if (levelKind == okComplex) return kindBit(okFormula);
+            return kindBit(okGroup);
+        case FindPlace::Variables:
+            return kindBit(okVariable);
+        case FindPlace::Formulas:
+            return 0;
+        case FindPlace::Measures:
+            return kindBit(okMeasure);
+        case FindPlace::Constants:
+            return kindBit(okConstant);
+        case FindPlace::Quantities:
+            return kindBit(okQuantity);
     }
     return 0;
 }

@@ -59,16 +59,18 @@ TFindForm::TFindForm(KindSet preset, const TImageList *kindImages, ShowObjectCal
         auto *check = new QCheckBox(box.caption);
         check->setObjectName(QLatin1String(box.name));
         const ObjectKind kind = box.kind;
-        connect(check, &QCheckBox::toggled, this, [this, kind](bool checked) { KindCheckBoxClick(kind, checked); });
+        connect(check, &QCheckBox::toggled, this,
+                [this, kind](bool checked) { KindCheckBoxClick(kind, checked); });
         kindLayout->addWidget(check, index % 4, index / 4);
         kindBoxes_.push_back(check);
         ++index;
     }
     auto *conditions = new QVBoxLayout(ConditionsPage);
     conditions->addWidget(kinds);
-    NameLabeledEdit = labeledEdit(
-        "NameLabeledEdit",
-        QStringLiteral("Введите часть строки названия или описания (регистр не имеет значения):"), conditions);
+    NameLabeledEdit =
+        labeledEdit("NameLabeledEdit",
+                    QStringLiteral("Введите часть строки названия или описания (регистр не имеет значения):"),
+                    conditions);
     MarkLabeledEdit = labeledEdit(
         "MarkLabeledEdit", QStringLiteral("Введите строку обозначения целиком (регистр имеет значение):"),
         conditions);

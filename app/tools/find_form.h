@@ -63,6 +63,7 @@ class TFindForm : public QDialog {
 };
 
 // Shows the find window modally with the kinds of `preset` checked.
-void RunFind(KindSet preset, const TImageList *kindImages, ShowObjectCall showObject, QWidget *parent = nullptr);
+void RunFind(KindSet preset, const TImageList *kindImages, ShowObjectCall showObject,
+             QWidget *parent = nullptr);
 
 }  // namespace tessarin

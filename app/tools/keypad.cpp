@@ -50,17 +50,28 @@ bool has(uint8_t mode, uint8_t bit) {
 // The text of a key that appends the same in every mode.
 QString fixedText(Key key) {
     switch (key) {
-    case Key::Exp: return QStringLiteral("E");
-    case Key::Point: return QStringLiteral(".");
-    case Key::Divide: return QStringLiteral("/");
-    case Key::Multiply: return QStringLiteral("*");
-    case Key::Minus: return QStringLiteral("-");
-    case Key::Plus: return QStringLiteral("+");
-    case Key::LeftBracket: return QStringLiteral("(");
-    case Key::RightBracket: return QStringLiteral(")");
-    case Key::Pi: return QStringLiteral("3.14159265359");
-    case Key::E: return QStringLiteral("2.71828182846");
-    default: break;
+        case Key::Exp:
+            return QStringLiteral("E");
+        case Key::Point:
+            return QStringLiteral(".");
+        case Key::Divide:
+            return QStringLiteral("/");
+        case Key::Multiply:
+            return QStringLiteral("*");
+        case Key::Minus:
+            return QStringLiteral("-");
+        case Key::Plus:
+            return QStringLiteral("+");
+        case Key::LeftBracket:
+            return QStringLiteral("(");
+        case Key::RightBracket:
+            return QStringLiteral(")");
+        case Key::Pi:
+            return QStringLiteral("3.14159265359");
+        case Key::E:
+            return QStringLiteral("2.71828182846");
+        default:
+            break;
     }
     if (key >= Key::Digit0 && key <= Key::Digit9)
         return QString(QChar(u'0' + (static_cast<int>(key) - static_cast<int>(Key::Digit0))));
@@ -92,10 +103,14 @@ bool isModeKey(Key key) {
 
 uint8_t modeBit(Key key) {
     switch (key) {
-    case Key::Hyp: return kHypMode;
-    case Key::Inv: return kInvMode;
-    case Key::Opp: return kOppMode;
-    default: return 0;
+        case Key::Hyp:
+            return kHypMode;
+        case Key::Inv:
+            return kInvMode;
+        case Key::Opp:
+            return kOppMode;
+        default:
+            return 0;
     }
 }
 
@@ -103,15 +118,24 @@ int functionRow(Key key, uint8_t mode) {
     const bool hyp = has(mode, kHypMode), inv = has(mode, kInvMode), opp = has(mode, kOppMode);
     const int trigonometric = (hyp ? 12 : 0) + (inv ? 1 : 0);
     switch (key) {
-    case Key::Sin: return 0 + trigonometric + (opp ? 10 : 0);
-    case Key::Cos: return 2 + trigonometric + (opp ? 6 : 0);
-    case Key::Tg: return 4 + trigonometric + (opp ? 2 : 0);
-    case Key::Ln: return inv ? 26 : 27;
-    case Key::Log2: return inv ? 28 : 29;
-    case Key::Lg: return inv ? 30 : 31;
-    case Key::Square: return inv ? 25 : 24;
-    case Key::Power: return inv ? 33 : (opp ? 34 : 32);
-    default: return -1;
+        case Key::Sin:
+            return 0 + trigonometric + (opp ? 10 : 0);
+        case Key::Cos:
+            return 2 + trigonometric + (opp ? 6 : 0);
+        case Key::Tg:
+            return 4 + trigonometric + (opp ? 2 : 0);
+        case Key::Ln:
+            return inv ? 26 : 27;
+        case Key::Log2:
+            return inv ? 28 : 29;
+        case Key::Lg:
+            return inv ? 30 : 31;
+        case Key::Square:
+            return inv ? 25 : 24;
+        case Key::Power:
+            return inv ? 33 : (opp ? 34 : 32);
+        default:
+            return -1;
     }
 }
 
@@ -123,17 +147,27 @@ QString appendedText(Key key, uint8_t mode) {
 QString keyCaption(Key key, uint8_t mode) {
     const bool inv = has(mode, kInvMode);
     switch (key) {
-    case Key::Sin: return trigonometricCaption("sin", "csc", mode);
-    case Key::Cos: return trigonometricCaption("cos", "sec", mode);
-    case Key::Tg: return trigonometricCaption("tg", "ctg", mode);
-    case Key::Ln: return inv ? QStringLiteral("e^x") : QStringLiteral("ln");
-    case Key::Log2: return inv ? QStringLiteral("2^x") : QStringLiteral("log2");
-    case Key::Lg: return inv ? QStringLiteral("10^x") : QStringLiteral("lg");
-    case Key::Square: return inv ? QStringLiteral("sqrt") : QStringLiteral("x^2");
-    // Inv wins in what the key appends, so it wins in what the key reads.
-    case Key::Power:
-        return inv ? QStringLiteral("rtx") : has(mode, kOppMode) ? QStringLiteral("logx") : QStringLiteral("x^y");
-    default: break;
+        case Key::Sin:
+            return trigonometricCaption("sin", "csc", mode);
+        case Key::Cos:
+            return trigonometricCaption("cos", "sec", mode);
+        case Key::Tg:
+            return trigonometricCaption("tg", "ctg", mode);
+        case Key::Ln:
+            return inv ? QStringLiteral("e^x") : QStringLiteral("ln");
+        case Key::Log2:
+            return inv ? QStringLiteral("2^x") : QStringLiteral("log2");
+        case Key::Lg:
+            return inv ? QStringLiteral("10^x") : QStringLiteral("lg");
+        case Key::Square:
+            return inv ? QStringLiteral("sqrt") : QStringLiteral("x^2");
+        // Inv wins in what the key appends, so it wins in what the key reads.
+        case Key::Power:
+            return inv                   ? QStringLiteral("rtx")
+                   : has(mode, kOppMode) ? QStringLiteral("logx")
+                                         : QStringLiteral("x^y");
+        default:
+            break;
     }
     for (const KeyDescription &description : kKeys)
         if (description.key == key) return QString::fromLatin1(description.caption);

@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <utility>
 
 #include "platform/platform.h"
 #include "tools/statistic.h"
@@ -37,14 +39,10 @@ TStatisticForm::TStatisticForm(const QString &baseName, QWidget *parent) : QDial
     StringGrid->horizontalHeader()->hide();
     StringGrid->verticalHeader()->hide();
     StringGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    StringGrid->setColumnWidth(0, kCaptionWidth);
-    StringGrid->setColumnWidth(1, kCountWidth);
     StringGrid->verticalHeader()->setMinimumSectionSize(kRowHeight);
     StringGrid->verticalHeader()->setDefaultSectionSize(kRowHeight);
     StringGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     StringGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    const int frame = 2 * StringGrid->frameWidth();
-    StringGrid->setFixedSize(kCaptionWidth + kCountWidth + frame, kStatisticRows * kRowHeight + frame);
 
     CloseButton = new QPushButton(QStringLiteral("&Закрыть"));
     CloseButton->setObjectName(QStringLiteral("CloseButton"));
@@ -59,11 +57,12 @@ TStatisticForm::TStatisticForm(const QString &baseName, QWidget *parent) : QDial
     buttons->addWidget(HelpButton);
 
     auto *layout = new QVBoxLayout(this);
+    layout->addLayout(base);
     layout->addWidget(new QLabel(QStringLiteral("На текущий момент в базе данных:")));
     layout->addWidget(StringGrid);
-    layout->addLayout(base);
     layout->addLayout(buttons);
     fillTable();
+    fitTable();
     setFixedSize(sizeHint());
 }
 
@@ -93,6 +92,17 @@ void TStatisticForm::fillTable() {
         StringGrid->setItem(row, 0, caption);
         StringGrid->setItem(row, 1, count);
     }
+}
+
+// The table's widths, unless a caption needs more in the screen's font.
+void TStatisticForm::fitTable() {
+    for (const auto [column, width] : {std::pair{0, kCaptionWidth}, std::pair{1, kCountWidth}}) {
+        StringGrid->resizeColumnToContents(column);
+        StringGrid->setColumnWidth(column, std::max(width, StringGrid->columnWidth(column) + 8));
+    }
+    const int frame = 2 * StringGrid->frameWidth();
+    StringGrid->setFixedSize(StringGrid->columnWidth(0) + StringGrid->columnWidth(1) + frame,
+                             kStatisticRows * kRowHeight + frame);
 }
 
 void RunStatistics(const QString &baseName, QWidget *parent) {

@@ -22,6 +22,7 @@ class TStatisticForm : public QDialog {
 
   private:
     void fillTable();
+    void fitTable();
 
     QLabel *BaseStaticText;
     QTableWidget *StringGrid;

@@ -63,7 +63,8 @@ std::vector<FoundObject> findObjects(KindSet kinds, const QString &name, const Q
     result.reserve((*found)->Count);
     for (int i = 0; i < (*found)->Count; ++i) {
         // A kinds slot holds the kind code in its low byte.
-        const auto kind = static_cast<ObjectKind>(reinterpret_cast<uintptr_t>((*foundKinds)->Items[i]) & 0xFF);
+        const auto kind =
+            static_cast<ObjectKind>(reinterpret_cast<uintptr_t>((*foundKinds)->Items[i]) & 0xFF);
         result.push_back({(*found)->Items[i], kind});
     }
     return result;

@@ -23,8 +23,8 @@
 #include "platform/text.h"
 #include "silent_platform.h"
 #include "solver.h"
-#include "tools/calculator_form.h"
 #include "tools/button_panel_frame.h"
+#include "tools/calculator_form.h"
 #include "tools/find_form.h"
 #include "tools/statistic_form.h"
 

@@ -42,7 +42,9 @@ class Find : public WindowOnBase {
             form->ShowObject(kind, object);
         });
     }
-    static QPushButton *button(TFindForm &find, const char *name) { return find.findChild<QPushButton *>(name); }
+    static QPushButton *button(TFindForm &find, const char *name) {
+        return find.findChild<QPushButton *>(name);
+    }
     static QStringList kindsShown(const TFindForm &find) {
         QStringList kinds;
         for (int row = 0; row < find.resultsGrid()->RowCount(); ++row)
@@ -94,12 +96,8 @@ TEST_F(Find, ResultsAreSortedByKindWithTheColumnsOfEachKind) {
         void *object;
         QString name, mark;
     } rows[] = {
-        {motion, "Движение", ""},
-        {speed, "Скорость тела", "v=s/t"},
-        {path, "Путь", ""},
-        {metre, "метр", "м"},
-        {light, "Скорость света", "c"},
-        {distance, "Пройденный путь", "s"},
+        {motion, "Движение", ""}, {speed, "Скорость тела", "v=s/t"}, {path, "Путь", ""},
+        {metre, "метр", "м"},     {light, "Скорость света", "c"},    {distance, "Пройденный путь", "s"},
     };
     for (const auto &row : rows) {
         int at = 0;
@@ -218,9 +216,9 @@ TEST(FindPreset, KindsFollowWhereTheUserIs) {
         int level;
         KindSet kinds;
     } cases[] = {
-        {FindPlace::Objects, 0, 2},          {FindPlace::Objects, 1, 14},   {FindPlace::Objects, 2, 8},
-        {FindPlace::Variables, 1, 512},      {FindPlace::Formulas, 1, 0},   {FindPlace::Measures, 0, 64},
-        {FindPlace::Constants, 0, 256},      {FindPlace::Quantities, 0, 32},
+        {FindPlace::Objects, 0, 2},     {FindPlace::Objects, 1, 14},    {FindPlace::Objects, 2, 8},
+        {FindPlace::Variables, 1, 512}, {FindPlace::Formulas, 1, 0},    {FindPlace::Measures, 0, 64},
+        {FindPlace::Constants, 0, 256}, {FindPlace::Quantities, 0, 32},
     };
     for (const auto &c : cases) EXPECT_EQ(presetKinds(c.place, c.level), c.kinds) << int(c.place) << c.level;
 }

@@ -77,10 +77,12 @@ TEST_F(Keypad, OtherKeysAppendTheSameInEveryMode) {
         Key key;
         const char *appends;
     } table[] = {
-        {Key::Digit0, "0"}, {Key::Digit5, "5"}, {Key::Digit9, "9"}, {Key::Exp, "E"},
+        {Key::Digit0, "0"},         {Key::Digit5, "5"},
+        {Key::Digit9, "9"},         {Key::Exp, "E"},
         {Key::Point, "."},  // a point, never a comma
-        {Key::Divide, "/"}, {Key::Multiply, "*"}, {Key::Minus, "-"}, {Key::Plus, "+"},
-        {Key::LeftBracket, "("}, {Key::RightBracket, ")"},
+        {Key::Divide, "/"},         {Key::Multiply, "*"},
+        {Key::Minus, "-"},          {Key::Plus, "+"},
+        {Key::LeftBracket, "("},    {Key::RightBracket, ")"},
         {Key::Pi, "3.14159265359"}, {Key::E, "2.71828182846"},
     };
     for (const auto &row : table)

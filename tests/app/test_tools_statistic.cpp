@@ -25,17 +25,20 @@ TEST_F(Statistic, AnEmptyBaseCountsNothing) {
     EXPECT_EQ(statistic.baseNameShown(), "Data.tob");
     EXPECT_EQ(statistic.cellText(0, 0), "Объекты");
     EXPECT_EQ(statistic.cellText(11, 0), "ИТОГО:");
-    EXPECT_EQ(counts(statistic), QStringList({"Количество", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0"}));
+    EXPECT_EQ(counts(statistic),
+              QStringList({"Количество", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0"}));
 }
 
 TEST_F(Statistic, OneGroupOfThreeDescribedFormulas) {
     Group *group = addGroup("Механика");
     for (const char *mark : {"a", "b", "c"}) {
-        Formula *formula = addFormula(QStringLiteral("Формула ") + mark, QStringLiteral("%1=1").arg(mark), group);
+        Formula *formula =
+            addFormula(QStringLiteral("Формула ") + mark, QStringLiteral("%1=1").arg(mark), group);
         addVariable(mark, "Переменная", nullptr, formula);
     }
     TStatisticForm statistic(form->BaseName());
-    EXPECT_EQ(counts(statistic), QStringList({"Количество", "1", "0", "3", "0", "0", "0", "0", "0", "3", "0", "7"}));
+    EXPECT_EQ(counts(statistic),
+              QStringList({"Количество", "1", "0", "3", "0", "0", "0", "0", "0", "3", "0", "7"}));
 }
 
 TEST_F(Statistic, TheTotalCountsDimensionClassesAndTies) {
@@ -44,7 +47,8 @@ TEST_F(Statistic, TheTotalCountsDimensionClassesAndTies) {
     addTie(path, addMeasure("м", "метр", 1, length));
     addPicture();
     TStatisticForm statistic(form->BaseName());
-    EXPECT_EQ(counts(statistic), QStringList({"Количество", "0", "0", "0", "1", "1", "1", "1", "0", "0", "1", "5"}));
+    EXPECT_EQ(counts(statistic),
+              QStringList({"Количество", "0", "0", "0", "1", "1", "1", "1", "0", "0", "1", "5"}));
 }
 
 TEST(StatisticRows, FullKindsDoNotOverflowTheTotal) {
