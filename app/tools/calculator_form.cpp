@@ -8,6 +8,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "dialogs/dialog_kit.h"
 #include "main/icons.h"
 #include "main/solver_messages.h"
 #include "platform/platform.h"
@@ -103,6 +104,7 @@ void TCalculatorForm::ExitActionExecute() {
 
 void RunCalculator(int &clipboardTextLength, QWidget *parent) {
     TCalculatorForm form(clipboardTextLength, parent);
+    centreOnScreen(form);
     platform().runModal(form);
 }
 

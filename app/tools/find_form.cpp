@@ -13,15 +13,13 @@
 
 #include "controls/cp1251validator.h"
 #include "controls/idcontrols.h"
+#include "dialogs/dialog_kit.h"
+#include "dialogs/help_contexts.h"
 #include "platform/platform.h"
 
 namespace tessarin {
 
 namespace {
-
-// Help contexts of the find button: searching, and going back to the conditions.
-constexpr int kFindHelpContext = 10;
-constexpr int kAgainHelpContext = 11;
 
 enum ResultColumn { kKindColumn = 0, kNameColumn = 1, kMarkColumn = 2 };
 
@@ -122,9 +120,8 @@ TFindForm::TFindForm(KindSet preset, const TImageList *kindImages, ShowObjectCal
     CloseButton = new QPushButton(QStringLiteral("Закрыть"));
     CloseButton->setObjectName(QStringLiteral("CloseButton"));
     connect(CloseButton, &QPushButton::clicked, this, &QDialog::reject);
-    HelpButton = new QPushButton(QStringLiteral("Справка"));
-    HelpButton->setObjectName(QStringLiteral("HelpButton"));
-    connect(HelpButton, &QPushButton::clicked, this, [this] { HelpButtonClick(); });
+    setHelpContext(CloseButton, kCloseButtonContext);
+    HelpButton = makeHelpButton(QStringLiteral("Find_Command"), this);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(FindButton);
@@ -182,16 +179,12 @@ void TFindForm::GotoButtonClick() {
     showObject_(kind, object);
 }
 
-void TFindForm::HelpButtonClick() {
-    platform().helpTopic(QStringLiteral("Find_Command"));
-}
-
 void TFindForm::showResults() {
     PageControl->setTabVisible(PageControl->indexOf(ResultsPage), true);
     PageControl->setCurrentWidget(ResultsPage);
     PageControl->setTabVisible(PageControl->indexOf(ConditionsPage), false);
     FindButton->setText(QStringLiteral("Заново"));
-    setHelpContext(FindButton, kAgainHelpContext);
+    setHelpContext(FindButton, kFindAgainButtonContext);
     IDGrid->setFocus();
 }
 
@@ -203,7 +196,7 @@ void TFindForm::showConditions() {
     IDGrid->setRowCount(0);
     CountLabel->clear();
     FindButton->setText(QStringLiteral("Поиск"));
-    setHelpContext(FindButton, kFindHelpContext);
+    setHelpContext(FindButton, kFindButtonContext);
 }
 
 void TFindForm::fillResults() {
@@ -231,6 +224,7 @@ QCheckBox *TFindForm::kindBox(ObjectKind kind) const {
 
 void RunFind(KindSet preset, const TImageList *kindImages, ShowObjectCall showObject, QWidget *parent) {
     TFindForm form(preset, kindImages, std::move(showObject), parent);
+    centreOnScreen(form);
     platform().runModal(form);
 }
 

@@ -38,7 +38,6 @@ class TFindForm : public QDialog {
 
     void FindButtonClick();
     void GotoButtonClick();
-    void HelpButtonClick();
 
     // The results grid and the count shown above it.
     const TIDGrid *resultsGrid() const { return IDGrid; }

@@ -1,10 +1,10 @@
 #include "tools/formula_form.h"
 
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "dialogs/dialog_kit.h"
 #include "platform/platform.h"
 #include "tools/button_panel_frame.h"
 
@@ -15,28 +15,14 @@ TFormulaForm::TFormulaForm(QWidget *parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Формула"));
     ButtonPanelFrame = new TButtonPanelFrame;
 
-    OKButton = new QPushButton(QStringLiteral("&OK"));
-    OKButton->setObjectName(QStringLiteral("OKButton"));
-    OKButton->setDefault(true);
-    setHelpContext(OKButton, 1);
-    CancelButton = new QPushButton(QStringLiteral("О&тмена"));
-    CancelButton->setObjectName(QStringLiteral("CancelButton"));
-    setHelpContext(CancelButton, 2);
-    HelpButton = new QPushButton(QStringLiteral("&Справка"));
-    HelpButton->setObjectName(QStringLiteral("HelpButton"));
-    setHelpContext(HelpButton, 5);
-    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(HelpButton, &QPushButton::clicked, this, [this] { HelpButtonClick(); });
+    const DialogButtons buttons = makeDialogButtons(*this, QStringLiteral("Calculator_Command"));
+    OKButton = buttons.OKButton;
+    CancelButton = buttons.CancelButton;
+    HelpButton = buttons.HelpButton;
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(OKButton);
-    buttons->addWidget(CancelButton);
-    buttons->addWidget(HelpButton);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(ButtonPanelFrame);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
     ButtonPanelFrame->edit()->setFocus();
 }
 
@@ -48,13 +34,10 @@ QString TFormulaForm::formula() const {
     return ButtonPanelFrame->Text();
 }
 
-void TFormulaForm::HelpButtonClick() {
-    platform().helpTopic(QStringLiteral("Calculator_Command"));
-}
-
 bool RunFormula(QString &text, QWidget *parent) {
     TFormulaForm form(parent);
     form.setFormula(text);
+    centreOnScreen(form);
     if (platform().runModal(form) != QDialog::Accepted) return false;
     text = form.formula();
     return true;

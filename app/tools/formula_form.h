@@ -19,8 +19,6 @@ class TFormulaForm : public QDialog {
     QString formula() const;
     TButtonPanelFrame *keypad() const { return ButtonPanelFrame; }
 
-    void HelpButtonClick();
-
   private:
     TButtonPanelFrame *ButtonPanelFrame;
     QPushButton *OKButton, *CancelButton, *HelpButton;

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "dialogs/dialog_kit.h"
+#include "dialogs/help_contexts.h"
 #include "platform/platform.h"
 #include "tools/statistic.h"
 
@@ -48,9 +50,8 @@ TStatisticForm::TStatisticForm(const QString &baseName, QWidget *parent) : QDial
     CloseButton->setObjectName(QStringLiteral("CloseButton"));
     CloseButton->setDefault(true);
     connect(CloseButton, &QPushButton::clicked, this, &QDialog::accept);
-    HelpButton = new QPushButton(QStringLiteral("Справка"));
-    HelpButton->setObjectName(QStringLiteral("HelpButton"));
-    connect(HelpButton, &QPushButton::clicked, this, [this] { HelpButtonClick(); });
+    setHelpContext(CloseButton, kCloseButtonContext);
+    HelpButton = makeHelpButton(QStringLiteral("Statistic_Command"), this);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(CloseButton);
@@ -73,10 +74,6 @@ QString TStatisticForm::cellText(int row, int column) const {
 
 QString TStatisticForm::baseNameShown() const {
     return BaseStaticText->text();
-}
-
-void TStatisticForm::HelpButtonClick() {
-    platform().helpTopic(QStringLiteral("Statistic_Command"));
 }
 
 void TStatisticForm::fillTable() {
@@ -107,6 +104,7 @@ void TStatisticForm::fitTable() {
 
 void RunStatistics(const QString &baseName, QWidget *parent) {
     TStatisticForm form(baseName, parent);
+    centreOnScreen(form);
     platform().runModal(form);
 }
 

@@ -18,8 +18,6 @@ class TStatisticForm : public QDialog {
     QString cellText(int row, int column) const;
     QString baseNameShown() const;
 
-    void HelpButtonClick();
-
   private:
     void fillTable();
     void fitTable();

@@ -4,11 +4,11 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <string_view>
 
-#include "main/base_lists.h"
+#include "engine/engine.h"
 #include "platform/text.h"
 #include "solver.h"
-#include "textbase/engine.h"
 
 namespace tessarin {
 
@@ -21,53 +21,44 @@ std::optional<QByteArray> baseText(const QString &text) {
     return toBase(text);
 }
 
-ObjectList **listOf(std::unique_ptr<ObjectList> &list, ObjectList *&address) {
-    if (!list) list = std::make_unique<ObjectList>();
-    address = list.get();
-    return &address;
+// The Base library's result lists: one for the objects, one for their kinds.
+ObjectList *resultList(int which) {
+    static const std::unique_ptr<ObjectList> lists[2] = {std::make_unique<ObjectList>(),
+                                                         std::make_unique<ObjectList>()};
+    return lists[which].get();
 }
 
 }  // namespace
 
 QString functionName(int row) {
     if (row < 0 || row > 255) return {};
-    char *out = textBuffer();
-    out[0] = 0;
-    FunctionName(static_cast<uint8_t>(row), &out);
-    return textBufferText();
+    return fromBase(engine::outputText([row](char **out) { FunctionName(static_cast<uint8_t>(row), out); }));
 }
 
 Evaluation evaluateExpression(const QString &expression) {
     const std::optional<QByteArray> text = baseText(expression);
     if (!text) return {{}, kInvalidSymbolCode};
-    const textbase::ExpressionHandle parsed(CreateExpression(text->constData()));
-    if (const uint16_t code = SolverLastResult()) return {{}, code};
-    const textbase::ExpressionHandle result(CalcExpression(parsed.get()));
-    if (const uint16_t code = SolverLastResult()) return {{}, code};
-    char *out = textBuffer();
-    out[0] = 0;
-    GetStrExpression(result.get(), &out);
-    return {textBufferText(), 0};
+    const auto parsed = engine::parse(std::string_view(text->constData(), static_cast<size_t>(text->size())));
+    if (!parsed.ok()) return {{}, parsed.code};
+    const auto value = engine::calculate(parsed.value.get());
+    if (!value.ok()) return {{}, value.code};
+    return {fromBase(engine::text(value.value.get())), 0};
 }
 
 std::vector<FoundObject> findObjects(KindSet kinds, const QString &name, const QString &mark) {
     const std::optional<QByteArray> nameText = baseText(name), markText = baseText(mark);
     if (!nameText || !markText) return {};
-    static std::unique_ptr<ObjectList> objects, kindList;
-    ObjectList *objectsAddress = nullptr, *kindsAddress = nullptr;
-    ObjectList **found = listOf(objects, objectsAddress);
-    ObjectList **foundKinds = listOf(kindList, kindsAddress);
-    (*foundKinds)->Count = 0;
-    FindObjects(kinds, nameText->constData(), markText->constData(), found, foundKinds);
-    std::vector<FoundObject> result;
-    result.reserve((*found)->Count);
-    for (int i = 0; i < (*found)->Count; ++i) {
+    ObjectList *objects = resultList(0), *kindList = resultList(1);
+    kindList->Count = 0;
+    FindObjects(kinds, nameText->constData(), markText->constData(), &objects, &kindList);
+    std::vector<FoundObject> found;
+    found.reserve(objects->Count);
+    for (int i = 0; i < objects->Count; ++i) {
         // A kinds slot holds the kind code in its low byte.
-        const auto kind =
-            static_cast<ObjectKind>(reinterpret_cast<uintptr_t>((*foundKinds)->Items[i]) & 0xFF);
-        result.push_back({(*found)->Items[i], kind});
+        const auto kind = static_cast<ObjectKind>(reinterpret_cast<uintptr_t>(kindList->Items[i]) & 0xFF);
+        found.push_back({objects->Items[i], kind});
     }
-    return result;
+    return found;
 }
 
 std::array<uint16_t, 10> baseStatistic() {

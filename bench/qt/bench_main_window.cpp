@@ -18,6 +18,7 @@
 
 #include "base.h"
 #include "main/configuration.h"
+#include "main/icons.h"
 #include "main/main_form_probe.h"
 #include "main/paths.h"
 #include "platform/text.h"
@@ -418,7 +419,8 @@ BENCHMARK(BM_ClickFormulaRow)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_FindTensOfThousands(benchmark::State &state) {
     if (!ready(state)) return;
     std::unique_ptr<TMainForm> form = startProgram();
-    TFindForm find(searchableKinds(), &form->KindImages, [](ObjectKind, void *) {});
+    const TImageList kindImages = kindImageList();
+    TFindForm find(searchableKinds(), &kindImages, [](ObjectKind, void *) {});
     find.setConditions(QStringLiteral("номер"), QString());
     find.show();
     QApplication::processEvents();

@@ -8,6 +8,8 @@
 #include <QTabWidget>
 
 #include "app/base_fixture.h"
+#include "app/main_form_access.h"
+#include "main/icons.h"
 #include "platform/platform.h"
 #include "tools/find.h"
 #include "tools/find_form.h"
@@ -37,7 +39,7 @@ class Find : public WindowOnBase {
 
     // A find window as the main window opens it, with the kinds of `preset`.
     std::unique_ptr<TFindForm> open(KindSet preset) {
-        return std::make_unique<TFindForm>(preset, &form->KindImages, [this](ObjectKind kind, void *object) {
+        return std::make_unique<TFindForm>(preset, &kindImages, [this](ObjectKind kind, void *object) {
             shown.push_back({kind, object});
             form->ShowObject(kind, object);
         });
@@ -60,6 +62,7 @@ class Find : public WindowOnBase {
     Constant *light;
     Variable *distance;
     std::vector<std::pair<ObjectKind, void *>> shown;
+    const TImageList kindImages = kindImageList();
 };
 
 TEST_F(Find, SearchNeedsAKindAndPresetKindsAreChecked) {
@@ -182,8 +185,8 @@ TEST_F(Find, GotoAndDoubleClickShowTheObjectOnTheMainWindowAndStayOpen) {
     emit const_cast<TIDGrid *>(find->resultsGrid())->OnDblClick();
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[1], std::make_pair(ObjectKind(okConstant), static_cast<void *>(light)));
-    EXPECT_EQ(form->PageControl->currentIndex(), kConstantsPage);
-    EXPECT_EQ(form->ConstantsIDGrid->SelectedID(), light);
+    EXPECT_EQ(ui(form).PageControl->currentIndex(), kConstantsPage);
+    EXPECT_EQ(ui(form).ConstantsIDGrid->SelectedID(), light);
     EXPECT_TRUE(find->isVisible());
 }
 
