@@ -826,15 +826,12 @@ void TMainForm::RefreshCommands() {
 
 // ------------------------------------------------- commands of other windows
 
-void TMainForm::StatisticActionExecute() {}
 void TMainForm::CutActionExecute() {}
 void TMainForm::CopyActionExecute() {}
 void TMainForm::PasteActionExecute() {}
-void TMainForm::FindActionExecute() {}
 void TMainForm::NewActionExecute() {}
 void TMainForm::DoubleActionExecute() {}
 void TMainForm::ChangeActionExecute() {}
 void TMainForm::DeleteActionExecute() {}
 void TMainForm::TaskActionExecute() {}
-void TMainForm::CalculatorActionExecute() {}
 }  // namespace tessarin

@@ -1,6 +1,8 @@
 // The main window over a large handbook of about 60,000 objects: starting
-// and closing the program on it, opening a group of 10,000 formulas, and
-// clicking one of those formulas.  The base is built once through the base
+// and closing the program on it, opening a group of 10,000 formulas,
+// clicking one of those formulas, and the tools over the same base: a find
+// of tens of thousands of objects, the statistics window, and the
+// calculator's "=" on long expressions.  The base is built once through the base
 // library, in a scratch program directory with a configuration naming it.
 #include <benchmark/benchmark.h>
 
@@ -16,10 +18,16 @@
 
 #include "base.h"
 #include "main/configuration.h"
+#include "main/icons.h"
 #include "main/main_form_probe.h"
 #include "main/paths.h"
 #include "platform/text.h"
 #include "silent_platform.h"
+#include "solver.h"
+#include "tools/button_panel_frame.h"
+#include "tools/calculator_form.h"
+#include "tools/find_form.h"
+#include "tools/statistic_form.h"
 
 namespace tessarin::bench {
 namespace {
@@ -404,6 +412,71 @@ void BM_ClickFormulaRow(benchmark::State &state) {
     quiet(state);
 }
 BENCHMARK(BM_ClickFormulaRow)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A find whose name part is in 23,000 names and descriptions (every unit,
+// every constant and every formula of the large group), from the click on
+// "Поиск" to the sorted results shown.
+void BM_FindTensOfThousands(benchmark::State &state) {
+    if (!ready(state)) return;
+    std::unique_ptr<TMainForm> form = startProgram();
+    const TImageList kindImages = kindImageList();
+    TFindForm find(searchableKinds(), &kindImages, [](ObjectKind, void *) {});
+    find.setConditions(QStringLiteral("номер"), QString());
+    find.show();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        find.FindButtonClick();
+        QApplication::processEvents();
+        state.PauseTiming();
+        state.counters["rows"] = find.resultsGrid()->RowCount();
+        find.FindButtonClick();  // "Заново"
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    quiet(state);
+}
+BENCHMARK(BM_FindTensOfThousands)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The statistics window built, counted and shown over the handbook.
+void BM_OpenStatistics(benchmark::State &state) {
+    if (!ready(state)) return;
+    std::unique_ptr<TMainForm> form = startProgram();
+    for (auto _ : state) {
+        TStatisticForm statistic(form->BaseName());
+        statistic.show();
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(statistic.cellText(11, 1));
+    }
+    quiet(state);
+}
+BENCHMARK(BM_OpenStatistics)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// "=" on a sum of ones of the given length in bytes, up to 60 KiB; the
+// figures fit a line.
+void BM_CalculatorEquals(benchmark::State &state) {
+    SolverInit();
+    silentPlatform().shown.clear();
+    int clipboardTextLength = 0;
+    TCalculatorForm calculator(clipboardTextLength);
+    const int length = static_cast<int>(state.range(0));
+    QString expression = QStringLiteral("1");
+    while (expression.size() + 2 <= length) expression += QStringLiteral("+1");
+    for (auto _ : state) {
+        state.PauseTiming();
+        calculator.keypad()->setText(expression);
+        state.ResumeTiming();
+        calculator.EqualsButtonClick();
+    }
+    state.counters["result"] = calculator.keypad()->Text().toDouble();
+    state.SetComplexityN(length);
+    SolverDone();
+    quiet(state);
+}
+BENCHMARK(BM_CalculatorEquals)
+    ->RangeMultiplier(2)
+    ->Range(7680, 61440)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 }  // namespace
 }  // namespace tessarin::bench
