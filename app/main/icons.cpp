@@ -31,6 +31,25 @@ QPixmap glyphPixmap(const Glyph &glyph, int size) {
     return pixmap;
 }
 
+// A check box as the lists of chosen rows show it.
+QPixmap markPixmap(bool chosen, int size) {
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0x44, 0x44, 0x44), 1));
+    painter.setBrush(Qt::white);
+    painter.drawRect(QRectF(1.5, 1.5, size - 3, size - 3));
+    if (chosen) {
+        painter.setPen(
+            QPen(QColor(0x2e, 0x6d, 0xa4), size / 8.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        const QPointF tick[] = {
+            {size * 0.25, size * 0.5}, {size * 0.42, size * 0.7}, {size * 0.75, size * 0.3}};
+        painter.drawPolyline(tick, 3);
+    }
+    return pixmap;
+}
+
 QIcon glyphIcon(const Glyph &glyph) {
     QIcon icon;
     for (int size : {16, 20, 24, 32}) icon.addPixmap(glyphPixmap(glyph, size));
@@ -74,6 +93,8 @@ TImageList kindImageList() {
     blank.fill(Qt::transparent);
     list.Add(blank);
     for (const Glyph &glyph : kinds) list.Add(glyphPixmap(glyph, kSize));
+    list.Add(markPixmap(false, kSize));
+    list.Add(markPixmap(true, kSize));
     return list;
 }
 

@@ -20,6 +20,8 @@
 #include "main/paths.h"
 #include "platform/text.h"
 #include "silent_platform.h"
+#include "task/task_form.h"
+#include "task/task_model.h"
 
 namespace tessarin::bench {
 namespace {
@@ -404,6 +406,97 @@ void BM_ClickFormulaRow(benchmark::State &state) {
     quiet(state);
 }
 BENCHMARK(BM_ClickFormulaRow)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// ---------------------------------------------------------------- task wizard
+
+// Opening the task wizard: its formula list holds every complex and every
+// formula outside one (over 10,000 rows), each with its kind picture and mark.
+void BM_OpenTaskWizard(benchmark::State &state) {
+    if (!ready(state)) return;
+    std::unique_ptr<TMainForm> form = startProgram();
+    const TImageList images = form->KindImages;
+    int rows = 0;
+    for (auto _ : state) {
+        TTaskForm task(form.get());
+        task.setImageList(&images);
+        task.show();
+        QApplication::processEvents();
+        rows = task.FormulesIDGrid->RowCount();
+    }
+    state.counters["rows"] = rows;
+    quiet(state);
+}
+BENCHMARK(BM_OpenTaskWizard)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Step 2 with 50 chosen rows: the six complexes and 44 formulas scattered
+// over the list; each step builds the task's system and its links anew.
+void BM_TaskWizardLinksOfFiftyRows(benchmark::State &state) {
+    if (!ready(state)) return;
+    std::unique_ptr<TMainForm> form = startProgram();
+    TTaskForm task(form.get());
+    task.setImageList(&form->KindImages);
+    task.show();
+    QApplication::processEvents();
+    const int rows = task.FormulesIDGrid->RowCount();
+    for (int chosen = 0, row = 0; chosen < 50 && rows > 0; ++chosen, row = (row + 211) % rows) {
+        task.FormulesIDGrid->setCurrentRow(chosen < 6 ? chosen : row);
+        task.FormulesIDGrid->setCurrentColumn(1);
+        task.FormulesIDGridClick();
+    }
+    for (auto _ : state) {
+        task.ForwardButtonClick();
+        QApplication::processEvents();
+        state.PauseTiming();
+        task.BackButtonClick();
+        state.ResumeTiming();
+    }
+    state.counters["chosen"] = task.model().CheckedFormulas();
+    task.ForwardButtonClick();
+    state.counters["links"] = task.LinksIDGrid->RowCount();
+    quiet(state);
+}
+BENCHMARK(BM_TaskWizardLinksOfFiftyRows)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A task of ten formulas y_i=a_i*x_i+b linked through b, solved for b from
+// y0 and calculated: the system is transposed and calculated each time.
+void BM_TaskOfTenLinkedFormulas(benchmark::State &state) {
+    if (!ready(state)) return;
+    std::unique_ptr<TMainForm> form = startProgram();
+    TaskModel task;
+    task.FormCreate();
+    for (size_t row = 0; row < task.formulas().size(); ++row) {
+        const QString &description = task.formulas()[row].description;
+        for (int i = 0; i < 10; ++i)
+            if (description == QStringLiteral("Линейная зависимость номер %1").arg(i))
+                task.toggleFormula(static_cast<int>(row));
+    }
+    task.forward();
+    for (size_t row = 0; row < task.links().size(); ++row)
+        if (task.links()[row].taskName.startsWith('b')) task.toggleLink(static_cast<int>(row));
+    if (task.link() || task.CheckedFormulas() != 10) {
+        state.SkipWithError("the ten formulas could not be linked");
+        return;
+    }
+    task.forward();
+    const auto rowOf = [](const std::vector<TaskValueRow> &rows, const QString &name) {
+        for (size_t row = 0; row < rows.size(); ++row)
+            if (rows[row].texts.name == name) return static_cast<int>(row);
+        return -1;
+    };
+    task.toSources(rowOf(task.results(), QStringLiteral("y0")));
+    task.toResult(rowOf(task.sources(), QStringLiteral("b")));
+    for (size_t row = 0; row < task.sources().size(); ++row)
+        task.setSourceValue(static_cast<int>(row), QString::number(row + 2));
+    uint16_t code = 0;
+    for (auto _ : state) code = task.calculate();
+    if (code != 0) {
+        state.SkipWithError("the task was not solved");
+        return;
+    }
+    state.counters["results"] = static_cast<double>(task.results().size());
+    quiet(state);
+}
+BENCHMARK(BM_TaskOfTenLinkedFormulas)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace tessarin::bench
