@@ -153,9 +153,58 @@ bool equalDimensions(const Dimension &a, const Dimension &b) {
 
 // ---------------------------------------------------------------- rows
 
-Variable *describedVariable(const QString &name, void *complex, void *formula) {
-    return static_cast<Variable *>(FindUniqueObject(okVariable, toBase(name).constData(), complex, formula));
-}
+}  // namespace
+
+// What the chosen rows need of the base, read in one pass per kind: a
+// lookup per variable would re-read the whole kind whenever it finds
+// nothing, as it does for every variable a formula leaves undescribed.
+class ChosenObjects {
+  public:
+    explicit ChosenObjects(const std::vector<TaskFormulaRow> &rows) {
+        QSet<const void *> owners;
+        bool complexes = false;
+        for (const TaskFormulaRow &row : rows)
+            if (row.chosen) {
+                owners.insert(row.object);
+                complexes = complexes || row.kind == okComplex;
+            }
+        if (complexes)
+            for (void *object : selectAll(okFormula)) {
+                auto *formula = static_cast<Formula *>(object);
+                if (formula->Complex && owners.contains(formula->Complex))
+                    members_[formula->Complex].push_back(formula);
+            }
+        for (void *object : selectAll(okVariable)) {
+            auto *variable = static_cast<Variable *>(object);
+            // The base finds a complex's variable with no formula, and a
+            // formula's with no complex.
+            if (variable->Complex && variable->Formula) continue;
+            const void *owner = variable->Complex ? static_cast<const void *>(variable->Complex)
+                                                  : static_cast<const void *>(variable->Formula);
+            if (!owner || !owners.contains(owner)) continue;
+            const Key key{owner, fieldText(variable->Mark)};
+            if (!variables_.contains(key)) variables_.insert(key, variable);
+        }
+    }
+
+    // The formulas of a chosen complex, in the base's order.
+    const std::vector<Formula *> &members(const Complex *complex) const {
+        static const std::vector<Formula *> none;
+        const auto found = members_.constFind(complex);
+        return found == members_.cend() ? none : *found;
+    }
+    // The variable that a chosen complex or formula describes under `name`.
+    Variable *variable(const void *owner, const QString &name) const {
+        return variables_.value(Key{owner, toBase(name)}, nullptr);
+    }
+
+  private:
+    using Key = std::pair<const void *, QByteArray>;
+    QHash<const void *, std::vector<Formula *>> members_;
+    QHash<Key, Variable *> variables_;
+};
+
+namespace {
 
 void describe(TaskLinkRow &row) {
     const Variable *variable = row.variable;
@@ -311,12 +360,14 @@ void TaskModel::BuildLinks() {
     links_.clear();
     checkedLinks_ = 0;
     splitChanged_ = false;
+    formulaLines_.clear();
+    const ChosenObjects chosen(formulas_);
     for (const TaskFormulaRow &row : formulas_) {
         if (!row.chosen) continue;
         if (row.kind == okComplex)
-            addComplexLinks(static_cast<Complex *>(row.object));
+            addComplexLinks(static_cast<Complex *>(row.object), chosen);
         else
-            addFormulaLinks(static_cast<Formula *>(row.object));
+            addFormulaLinks(static_cast<Formula *>(row.object), chosen);
     }
 }
 
@@ -352,13 +403,14 @@ std::vector<QString> taskNames(const std::vector<TaskLinkRow> &links) {
 
 }  // namespace
 
-void TaskModel::addComplexLinks(Complex *complex) {
+void TaskModel::addComplexLinks(Complex *complex, const ChosenObjects &chosen) {
     // The complex's own collection is only where its names are settled; its
     // members then move into the task's system and the emptied collection
     // is destroyed here.
     CollectionHandle members(CreateCollection());
-    for (void *child : selectChildren(okComplex, complex, okFormula)) {
-        ExpressionHandle member = parsed(fieldText(static_cast<Formula *>(child)->Content));
+    for (Formula *child : chosen.members(complex)) {
+        appendLine(formulaLines_, formulaLine(fromField(child->Description), fromField(child->Content)));
+        ExpressionHandle member = parsed(fieldText(child->Content));
         if (member) AddToCollection(members.get(), member.release());
     }
     std::vector<QString> taken = taskNames(links_);
@@ -368,14 +420,15 @@ void TaskModel::addComplexLinks(Complex *complex) {
             SetCollectionVariable(members.get(), toBase(from).constData(), toBase(to).constData());
         },
         [&](const QString &name, const QString &taskName) {
-            TaskLinkRow row{taskName, false, describedVariable(name, complex, nullptr), {}, {}, {}};
+            TaskLinkRow row{taskName, false, chosen.variable(complex, name), {}, {}, {}};
             describe(row);
             links_.push_back(std::move(row));
         });
     moveMembers(members.get(), taskCollection_.get());
 }
 
-void TaskModel::addFormulaLinks(Formula *formula) {
+void TaskModel::addFormulaLinks(Formula *formula, const ChosenObjects &chosen) {
+    appendLine(formulaLines_, formulaLine(fromField(formula->Description), fromField(formula->Content)));
     // A formula that does not parse takes no part: it has no variables.
     ExpressionHandle expression = parsed(fieldText(formula->Content));
     if (!expression) return;
@@ -386,7 +439,7 @@ void TaskModel::addFormulaLinks(Formula *formula) {
             SetExpressionVariable(expression.get(), toBase(from).constData(), toBase(to).constData());
         },
         [&](const QString &name, const QString &taskName) {
-            TaskLinkRow row{taskName, false, describedVariable(name, nullptr, formula), {}, {}, {}};
+            TaskLinkRow row{taskName, false, chosen.variable(formula, name), {}, {}, {}};
             describe(row);
             links_.push_back(std::move(row));
         });
@@ -426,19 +479,16 @@ void TaskModel::renameTaskVariable(const QString &from, const QString &to) {
 
 // ---------------------------------------------------------------- values
 
-TaskValueRow TaskModel::valueRow(const QString &name, bool withConstant) const {
+TaskValueRow TaskModel::valueRow(const QString &name, const TaskLinkRow *first, const Constants *constants) {
     TaskValueRow row;
     row.texts.name = name;
-    const auto first = std::find_if(links_.begin(), links_.end(),
-                                    [&name](const TaskLinkRow &link) { return link.taskName == name; });
-    if (first != links_.end()) {
+    if (first) {
         row.texts.description = first->variableDescription;
         row.variable = first->variable;
         row.texts.unit = unitOf(row.variable);
     }
-    if (!withConstant) return row;
-    const auto *constant = static_cast<const Constant *>(
-        FindUniqueObject(okConstant, toBase(name).constData(), nullptr, nullptr));
+    if (!constants) return row;
+    const Constant *constant = constants->value(toBase(name), nullptr);
     if (constant && fromField(constant->Name) == row.texts.description) {
         row.texts.value = ValueToText(constant->Value);
         row.editable = false;
@@ -450,8 +500,22 @@ void TaskModel::BuildValues() {
     ClearValues();
     if (!taskCollection_) return;
     const Split split = collectionSplit(taskCollection_.get());
-    for (const QString &name : split.sources) sources_.push_back(valueRow(name, true));
-    for (const QString &name : split.results) results_.push_back(valueRow(name, false));
+    // The constants by mark, read once: the first of a mark, as the base's
+    // own lookup gives it, without re-reading the kind for every miss.
+    Constants constants;
+    for (void *object : selectAll(okConstant)) {
+        const auto *constant = static_cast<const Constant *>(object);
+        const QByteArray mark = fieldText(constant->Mark);
+        if (!constants.contains(mark)) constants.insert(mark, constant);
+    }
+    // The first links row of each task name describes the variable.
+    QHash<QString, const TaskLinkRow *> firstLinks;
+    for (const TaskLinkRow &link : links_)
+        if (!firstLinks.contains(link.taskName)) firstLinks.insert(link.taskName, &link);
+    for (const QString &name : split.sources)
+        sources_.push_back(valueRow(name, firstLinks.value(name), &constants));
+    for (const QString &name : split.results)
+        results_.push_back(valueRow(name, firstLinks.value(name), nullptr));
     sortByName(sources_);
     sortByName(results_);
 }
@@ -514,21 +578,6 @@ bool TaskModel::substituteSources(Collection working, uint16_t &code) {
     return true;
 }
 
-void TaskModel::gatherFormulaLines() {
-    for (const TaskFormulaRow &row : formulas_) {
-        if (!row.chosen) continue;
-        if (row.kind == okFormula) {
-            appendLine(protocol_->Formulas, formulaLine(row.description, row.formula));
-            continue;
-        }
-        for (void *member : selectChildren(okComplex, row.object, okFormula)) {
-            const auto *formula = static_cast<const Formula *>(member);
-            appendLine(protocol_->Formulas,
-                       formulaLine(fromField(formula->Description), fromField(formula->Content)));
-        }
-    }
-}
-
 uint16_t TaskModel::calculate() {
     protocol_ = std::make_unique<Protocol>();
     calculated_ = false;
@@ -550,7 +599,7 @@ uint16_t TaskModel::calculate() {
 
     if (!substituteSources(working.get(), code)) return code;
     for (const TaskValueRow &row : results_) appendLine(protocol_->Unknowns, unknownLine(row.texts));
-    gatherFormulaLines();
+    protocol_->Formulas = formulaLines_;
     protocol_->Derivation = derivation.replace(QLatin1Char(';'), QStringLiteral("\r\n"));
     protocol_->Substitution = memberTexts(working.get()).join(QStringLiteral("\r\n"));
 

@@ -5,6 +5,7 @@
 // tests drive this class directly.
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -15,6 +16,8 @@
 #include "textbase/engine.h"
 
 namespace tessarin {
+
+class ChosenObjects;
 
 enum TaskStep { kChooseStep = 1, kLinkStep = 2, kValuesStep = 3 };
 
@@ -121,16 +124,20 @@ class TaskModel {
     void ClearLinks();
     void BuildValues();
     void ClearValues();
-    void addComplexLinks(Complex *complex);
-    void addFormulaLinks(Formula *formula);
+    void addComplexLinks(Complex *complex, const ChosenObjects &chosen);
+    void addFormulaLinks(Formula *formula, const ChosenObjects &chosen);
     void renameTaskVariable(const QString &from, const QString &to);
-    TaskValueRow valueRow(const QString &name, bool withConstant) const;
+    using Constants = QHash<QByteArray, const Constant *>;
+    // A value row; `first` is the first links row of the name, and only
+    // source rows look for a constant of that mark.
+    static TaskValueRow valueRow(const QString &name, const TaskLinkRow *first, const Constants *constants);
     void splitChanged();
     bool substituteSources(Collection working, uint16_t &code);
-    void gatherFormulaLines();
 
     int step_ = kChooseStep;
     std::vector<TaskFormulaRow> formulas_;
+    // The formula lines of the chosen rows, gathered as the links are built.
+    QString formulaLines_;
     std::vector<TaskLinkRow> links_;
     std::vector<TaskValueRow> sources_;
     std::vector<TaskValueRow> results_;
