@@ -58,6 +58,7 @@ struct ColumnInfo {
     QString caption;
     TColKind kind = ckString;
     bool edited = false;
+    int width = 24;  // a picture column's width
 };
 
 TIDGrid *makeGrid(const QString &name, const std::vector<ColumnInfo> &columns, int helpContext) {
@@ -65,6 +66,8 @@ TIDGrid *makeGrid(const QString &name, const std::vector<ColumnInfo> &columns, i
     grid->setObjectName(name);
     grid->Cols().Clear();
     for (const ColumnInfo &column : columns) grid->Cols().Add(column.caption, column.kind, column.edited);
+    for (size_t column = 0; column < columns.size(); ++column)
+        grid->setColumnWidth(static_cast<int>(column), columns[column].width);
     grid->setRowCount(0);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     setHelpContext(grid, helpContext);
@@ -72,10 +75,10 @@ TIDGrid *makeGrid(const QString &name, const std::vector<ColumnInfo> &columns, i
 }
 
 std::vector<ColumnInfo> valueColumns(bool valueEdited) {
-    return {{QStringLiteral("Переменная")},
-            {QStringLiteral("Описание")},
-            {QStringLiteral("Значение"), ckString, valueEdited},
-            {QStringLiteral("Единица")}};
+    return {{QStringLiteral("Переменная"), ckString, false, 80},
+            {QStringLiteral("Описание"), ckString, false, 130},
+            {QStringLiteral("Значение"), ckString, valueEdited, 100},
+            {QStringLiteral("Единица"), ckString, false, 60}};
 }
 
 QToolButton *makeButton(const QString &name, const QString &hint, const QString &glyph) {
@@ -168,8 +171,8 @@ QWidget *TTaskForm::createChooseSheet() {
     FormulesIDGrid = makeGrid(QStringLiteral("FormulesIDGrid"),
                               {{QString(), ckPicture},
                                {QString(), ckPicture},
-                               {QStringLiteral("Описание")},
-                               {QStringLiteral("Формула")}},
+                               {QStringLiteral("Описание"), ckString, false, 380},
+                               {QStringLiteral("Формула"), ckString, false, 260}},
                               kFormulesContext);
     auto *layout = new QVBoxLayout;
     layout->addWidget(captionLabel(QStringLiteral("Исходные формулы и комплексы:"), FormulesIDGrid));
@@ -180,10 +183,10 @@ QWidget *TTaskForm::createChooseSheet() {
 QWidget *TTaskForm::createLinksSheet() {
     LinksIDGrid = makeGrid(QStringLiteral("LinksIDGrid"),
                            {{QString(), ckPicture},
-                            {QStringLiteral("Описание переменной")},
-                            {QStringLiteral("Имя переменной")},
-                            {QStringLiteral("Описание формулы или комплекса")},
-                            {QStringLiteral("Формула")}},
+                            {QStringLiteral("Описание переменной"), ckString, false, 200},
+                            {QStringLiteral("Имя переменной"), ckString, false, 110},
+                            {QStringLiteral("Описание формулы или комплекса"), ckString, false, 240},
+                            {QStringLiteral("Формула"), ckString, false, 120}},
                            kLinksContext);
     LinkSpeedButton = makeButton(QStringLiteral("LinkSpeedButton"),
                                  QStringLiteral("Связать выбранные переменные"), QStringLiteral("≡"));
@@ -264,6 +267,13 @@ void TTaskForm::FormDestroy() {
     ResultIDGrid->setRowCount(0);
     LinksIDGrid->setRowCount(0);
     Model.FormDestroy();
+}
+
+void TTaskForm::showEvent(QShowEvent *event) {
+    QDialog::showEvent(event);
+    // A dialog with an owner is put over the owner as it is shown; this one
+    // stands in the middle of the screen, every time it is shown again.
+    centreOnScreen();
 }
 
 void TTaskForm::centreOnScreen() {

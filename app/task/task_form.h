@@ -51,6 +51,9 @@ class TTaskForm : public QDialog {
     void HelpButtonClick();
     void UpdateButtons();
 
+  protected:
+    void showEvent(QShowEvent *event) override;
+
   private:
     QWidget *createChooseSheet();
     QWidget *createLinksSheet();
