@@ -130,6 +130,7 @@ int markImage(bool chosen) {
 TTaskForm::TTaskForm(QWidget *parent) : QDialog(parent) {
     setObjectName(QStringLiteral("TaskForm"));
     setWindowTitle(QStringLiteral("Решение задачи"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint);
 
     PageControl = new QTabWidget;
     PageControl->setObjectName(QStringLiteral("PageControl"));

@@ -180,6 +180,22 @@ TEST_F(TaskWizard, LinkingSpeedsInDifferentUnitsMakesThemOneVariable) {
     EXPECT_EQ(model.sources()[1].texts.unit, "с");
 }
 
+// Rows linked before are one variable: when one of them joins another
+// variable, all of them take its name, since the system knows no other.
+TEST_F(TaskWizard, LinkingOneRowOfALinkedVariableRenamesAllItsRows) {
+    link({fall, speedFormula, pathFormula});
+    chooseLinks({"t1", "t2"});
+    ASSERT_EQ(model.link(), std::nullopt);
+    EXPECT_EQ(taskNames(), QStringList({"h", "g", "t", "v", "v1", "a", "t1", "s", "v2", "t1"}));
+    model.toggleLink(2);  // t
+    model.toggleLink(9);  // the second t1
+    ASSERT_EQ(model.link(), std::nullopt);
+    EXPECT_EQ(taskNames(), QStringList({"h", "g", "t", "v", "v1", "a", "t", "s", "v2", "t"}));
+    EXPECT_EQ(model.taskFormulas(), QStringList({"h=g*t*t/2", "v=g*t", "v1=a*t", "s=v2*t"}));
+    model.forward();
+    EXPECT_EQ(names(model.sources()), QStringList({"a", "g", "t", "v2"}));
+}
+
 TEST_F(TaskWizard, LinkingASpeedWithALengthIsRefusedAndRenamesNothing) {
     link({speedFormula, pathFormula});
     // t (a time) first, then s (a length), then t1: t loses its mark when
