@@ -498,6 +498,9 @@ TaskValueRow TaskModel::valueRow(const QString &name, const TaskLinkRow *first, 
 
 void TaskModel::BuildValues() {
     ClearValues();
+    // The lists show the system's own split again, and the system is
+    // always the one linked (values never go into it): nothing to solve.
+    splitChanged_ = false;
     if (!taskCollection_) return;
     const Split split = collectionSplit(taskCollection_.get());
     // The constants by mark, read once: the first of a mark, as the base's

@@ -343,6 +343,7 @@ TEST_F(TaskWizard, AChangedSplitIsSolvedAndEveryCalculationStartsFromTheLinkedSy
     // The system stays as linked: back and forward again show its own split.
     model.back();
     model.forward();
+    EXPECT_FALSE(model.SplitChanged());
     EXPECT_EQ(model.taskFormulas(), QStringList({"v=a*t", "s=v*t"}));
     EXPECT_EQ(names(model.sources()), QStringList({"a", "t"}));
     EXPECT_EQ(names(model.results()), QStringList({"s", "v"}));
@@ -351,6 +352,7 @@ TEST_F(TaskWizard, AChangedSplitIsSolvedAndEveryCalculationStartsFromTheLinkedSy
     ASSERT_EQ(model.calculate(), 0);
     EXPECT_EQ(result("v"), "10");
     EXPECT_EQ(result("s"), "0.02");
+    EXPECT_TRUE(model.TaskProtocol()->Derivation.isEmpty());
 }
 
 TEST_F(TaskWizard, FailuresKeepTheWizardAndTheValues) {
