@@ -27,12 +27,14 @@ class TTaskForm : public QDialog {
     void setImageList(const TImageList *images);
     const TaskModel &model() const { return Model; }
 
-    QTabWidget *PageControl;
-    TIDGrid *FormulesIDGrid, *LinksIDGrid, *VarsIDGrid, *ResultIDGrid;
-    QToolButton *LinkSpeedButton, *ToResultSpeedButton, *ToVarsSpeedButton, *ExcludeSpeedButton,
-        *CalcSpeedButton;
-    QPushButton *ForwardButton, *BackButton, *CancelButton, *HelpButton;
+    // "Расчёт"; RunTask also runs it for "Готово" when the task is not yet
+    // calculated.
+    void CalcSpeedButtonClick();
 
+  protected:
+    void showEvent(QShowEvent *event) override;
+
+  private:
     void FormCreate();
     void FormDestroy();
     void ForwardButtonClick();
@@ -47,14 +49,9 @@ class TTaskForm : public QDialog {
     void ToResultSpeedButtonClick();
     void ToVarsSpeedButtonClick();
     void ExcludeSpeedButtonClick();
-    void CalcSpeedButtonClick();
     void HelpButtonClick();
     void UpdateButtons();
 
-  protected:
-    void showEvent(QShowEvent *event) override;
-
-  private:
     QWidget *createChooseSheet();
     QWidget *createLinksSheet();
     QWidget *createValuesSheet();
@@ -66,6 +63,11 @@ class TTaskForm : public QDialog {
     void showValueRows(TIDGrid *grid, const std::vector<TaskValueRow> &rows);
     void centreOnScreen();
 
+    QTabWidget *PageControl;
+    TIDGrid *FormulesIDGrid, *LinksIDGrid, *VarsIDGrid, *ResultIDGrid;
+    QToolButton *LinkSpeedButton, *ToResultSpeedButton, *ToVarsSpeedButton, *ExcludeSpeedButton,
+        *CalcSpeedButton;
+    QPushButton *ForwardButton, *BackButton, *CancelButton, *HelpButton;
     TaskModel Model;
 };
 

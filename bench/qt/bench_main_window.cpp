@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QWindow>
 #include <chrono>
@@ -421,7 +422,7 @@ void BM_OpenTaskWizard(benchmark::State &state) {
         task.setImageList(&images);
         task.show();
         QApplication::processEvents();
-        rows = task.FormulesIDGrid->RowCount();
+        rows = task.findChild<TIDGrid *>("FormulesIDGrid")->RowCount();
     }
     state.counters["rows"] = rows;
     quiet(state);
@@ -437,22 +438,25 @@ void BM_TaskWizardLinksOfFiftyRows(benchmark::State &state) {
     task.setImageList(&form->KindImages);
     task.show();
     QApplication::processEvents();
-    const int rows = task.FormulesIDGrid->RowCount();
+    auto *formulas = task.findChild<TIDGrid *>("FormulesIDGrid");
+    auto *forward = task.findChild<QPushButton *>("ForwardButton");
+    auto *back = task.findChild<QPushButton *>("BackButton");
+    const int rows = formulas->RowCount();
     for (int chosen = 0, row = 0; chosen < 50 && rows > 0; ++chosen, row = (row + 211) % rows) {
-        task.FormulesIDGrid->setCurrentRow(chosen < 6 ? chosen : row);
-        task.FormulesIDGrid->setCurrentColumn(1);
-        task.FormulesIDGridClick();
+        formulas->setCurrentRow(chosen < 6 ? chosen : row);
+        formulas->setCurrentColumn(1);
+        emit formulas->OnClick();
     }
     for (auto _ : state) {
-        task.ForwardButtonClick();
+        forward->click();
         QApplication::processEvents();
         state.PauseTiming();
-        task.BackButtonClick();
+        back->click();
         state.ResumeTiming();
     }
     state.counters["chosen"] = task.model().CheckedFormulas();
-    task.ForwardButtonClick();
-    state.counters["links"] = task.LinksIDGrid->RowCount();
+    forward->click();
+    state.counters["links"] = task.findChild<TIDGrid *>("LinksIDGrid")->RowCount();
     quiet(state);
 }
 BENCHMARK(BM_TaskWizardLinksOfFiftyRows)->Unit(benchmark::kMillisecond)->UseRealTime();

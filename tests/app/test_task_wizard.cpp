@@ -406,6 +406,36 @@ TEST_F(TaskWizard, AFormulaThatDoesNotParseAddsNoVariables) {
 // mark cell, the buttons, values typed into the grid.
 class TaskWindow : public TaskWizard {
   protected:
+    // The wizard's controls, found by their names.
+    struct Controls {
+        QTabWidget *PageControl;
+        TIDGrid *FormulesIDGrid, *LinksIDGrid, *VarsIDGrid, *ResultIDGrid;
+        QToolButton *LinkSpeedButton, *ToResultSpeedButton, *ToVarsSpeedButton, *ExcludeSpeedButton,
+            *CalcSpeedButton;
+        QPushButton *ForwardButton, *BackButton, *CancelButton, *HelpButton;
+    };
+    template <typename Control>
+    static Control *find(const QDialog &dialog, const char *name) {
+        auto *control = dialog.findChild<Control *>(name);
+        EXPECT_NE(control, nullptr) << name;
+        return control;
+    }
+    static Controls ui(const QDialog &task) {
+        return {find<QTabWidget>(task, "PageControl"),
+                find<TIDGrid>(task, "FormulesIDGrid"),
+                find<TIDGrid>(task, "LinksIDGrid"),
+                find<TIDGrid>(task, "VarsIDGrid"),
+                find<TIDGrid>(task, "ResultIDGrid"),
+                find<QToolButton>(task, "LinkSpeedButton"),
+                find<QToolButton>(task, "ToResultSpeedButton"),
+                find<QToolButton>(task, "ToVarsSpeedButton"),
+                find<QToolButton>(task, "ExcludeSpeedButton"),
+                find<QToolButton>(task, "CalcSpeedButton"),
+                find<QPushButton>(task, "ForwardButton"),
+                find<QPushButton>(task, "BackButton"),
+                find<QPushButton>(task, "CancelButton"),
+                find<QPushButton>(task, "HelpButton")};
+    }
     static void clickMark(TIDGrid *grid, int column, int row) {
         grid->setCurrentRow(row);
         grid->setCurrentColumn(column);
@@ -419,17 +449,17 @@ class TaskWindow : public TaskWizard {
     static void type(TIDGrid *grid, const QString &name, const QString &value) {
         grid->SetEditText(2, gridRow(grid, 0, name), value);
     }
-    static QList<bool> visibleTabs(const TTaskForm &form) {
+    static QList<bool> visibleTabs(const TTaskForm &task) {
         QList<bool> tabs;
-        for (int index = 0; index < form.PageControl->count(); ++index)
-            tabs << form.PageControl->isTabVisible(index);
+        for (int index = 0; index < ui(task).PageControl->count(); ++index)
+            tabs << ui(task).PageControl->isTabVisible(index);
         return tabs;
     }
     // Chooses the speed formula and goes on to step 3.
     void toValues(TTaskForm &task) {
-        clickMark(task.FormulesIDGrid, 1, gridRow(task.FormulesIDGrid, 2, "Скорость тела"));
-        task.ForwardButton->click();
-        task.ForwardButton->click();
+        clickMark(ui(task).FormulesIDGrid, 1, gridRow(ui(task).FormulesIDGrid, 2, "Скорость тела"));
+        ui(task).ForwardButton->click();
+        ui(task).ForwardButton->click();
     }
 };
 
@@ -437,59 +467,60 @@ TEST_F(TaskWindow, TheStepsShowOneTabAtATimeAndTheButtonsFollowTheRules) {
     TTaskForm task;
     EXPECT_EQ(task.windowTitle(), "Решение задачи");
     EXPECT_EQ(visibleTabs(task), QList<bool>({true, false, false}));
-    EXPECT_EQ(task.PageControl->tabText(0), "Выбор исходных формул. Шаг 1 из 3");
-    EXPECT_FALSE(task.ForwardButton->isEnabled());
-    EXPECT_FALSE(task.BackButton->isEnabled());
-    EXPECT_EQ(task.FormulesIDGrid->CellImage(0, 0), okComplex);
-    EXPECT_EQ(task.FormulesIDGrid->CellImage(1, 0), kNotChosenMark);
+    EXPECT_EQ(ui(task).PageControl->tabText(0), "Выбор исходных формул. Шаг 1 из 3");
+    EXPECT_FALSE(ui(task).ForwardButton->isEnabled());
+    EXPECT_FALSE(ui(task).BackButton->isEnabled());
+    EXPECT_EQ(ui(task).FormulesIDGrid->CellImage(0, 0), okComplex);
+    EXPECT_EQ(ui(task).FormulesIDGrid->CellImage(1, 0), kNotChosenMark);
 
     // A click elsewhere than on the mark chooses nothing.
-    task.FormulesIDGrid->setCurrentColumn(2);
-    emit task.FormulesIDGrid->OnClick();
-    EXPECT_FALSE(task.ForwardButton->isEnabled());
-    clickMark(task.FormulesIDGrid, 1, gridRow(task.FormulesIDGrid, 2, "Скорость тела"));
-    clickMark(task.FormulesIDGrid, 1, gridRow(task.FormulesIDGrid, 2, "Путь"));
-    EXPECT_EQ(task.FormulesIDGrid->CellImage(1, gridRow(task.FormulesIDGrid, 2, "Путь")), kChosenMark);
-    ASSERT_TRUE(task.ForwardButton->isEnabled());
+    ui(task).FormulesIDGrid->setCurrentColumn(2);
+    emit ui(task).FormulesIDGrid->OnClick();
+    EXPECT_FALSE(ui(task).ForwardButton->isEnabled());
+    clickMark(ui(task).FormulesIDGrid, 1, gridRow(ui(task).FormulesIDGrid, 2, "Скорость тела"));
+    clickMark(ui(task).FormulesIDGrid, 1, gridRow(ui(task).FormulesIDGrid, 2, "Путь"));
+    EXPECT_EQ(ui(task).FormulesIDGrid->CellImage(1, gridRow(ui(task).FormulesIDGrid, 2, "Путь")),
+              kChosenMark);
+    ASSERT_TRUE(ui(task).ForwardButton->isEnabled());
 
-    task.ForwardButton->click();
+    ui(task).ForwardButton->click();
     EXPECT_EQ(visibleTabs(task), QList<bool>({false, true, false}));
-    EXPECT_TRUE(task.BackButton->isEnabled());
-    EXPECT_FALSE(task.LinkSpeedButton->isEnabled());
-    EXPECT_EQ(task.LinksIDGrid->CellText(2, 4), "v1");
-    EXPECT_EQ(task.LinksIDGrid->CellText(3, 4), "Путь");
-    clickMark(task.LinksIDGrid, 0, gridRow(task.LinksIDGrid, 2, "t"));
-    clickMark(task.LinksIDGrid, 0, gridRow(task.LinksIDGrid, 2, "s"));
-    ASSERT_TRUE(task.LinkSpeedButton->isEnabled());
-    task.LinkSpeedButton->click();
+    EXPECT_TRUE(ui(task).BackButton->isEnabled());
+    EXPECT_FALSE(ui(task).LinkSpeedButton->isEnabled());
+    EXPECT_EQ(ui(task).LinksIDGrid->CellText(2, 4), "v1");
+    EXPECT_EQ(ui(task).LinksIDGrid->CellText(3, 4), "Путь");
+    clickMark(ui(task).LinksIDGrid, 0, gridRow(ui(task).LinksIDGrid, 2, "t"));
+    clickMark(ui(task).LinksIDGrid, 0, gridRow(ui(task).LinksIDGrid, 2, "s"));
+    ASSERT_TRUE(ui(task).LinkSpeedButton->isEnabled());
+    ui(task).LinkSpeedButton->click();
     ASSERT_EQ(platform.messages.size(), 1u);
     EXPECT_EQ(platform.messages[0].kind, MessageKind::Error);
     EXPECT_EQ(platform.messages[0].text, "У переменных \"t\" и \"s\" не совпадают размерности");
     // t lost its mark on the way, s kept its own.
-    EXPECT_EQ(task.LinksIDGrid->CellImage(0, gridRow(task.LinksIDGrid, 2, "t")), kNotChosenMark);
-    EXPECT_EQ(task.LinksIDGrid->CellImage(0, gridRow(task.LinksIDGrid, 2, "s")), kChosenMark);
-    EXPECT_FALSE(task.LinkSpeedButton->isEnabled());
+    EXPECT_EQ(ui(task).LinksIDGrid->CellImage(0, gridRow(ui(task).LinksIDGrid, 2, "t")), kNotChosenMark);
+    EXPECT_EQ(ui(task).LinksIDGrid->CellImage(0, gridRow(ui(task).LinksIDGrid, 2, "s")), kChosenMark);
+    EXPECT_FALSE(ui(task).LinkSpeedButton->isEnabled());
 
-    task.ForwardButton->click();
+    ui(task).ForwardButton->click();
     EXPECT_EQ(visibleTabs(task), QList<bool>({false, false, true}));
-    EXPECT_EQ(task.ForwardButton->text(), "Готово");
-    EXPECT_EQ(helpContextOf(task.ForwardButton), 1);
-    EXPECT_TRUE(task.ToVarsSpeedButton->isEnabled());
-    task.ResultIDGrid->setCurrentRow(0);
-    task.ExcludeSpeedButton->click();
-    task.ExcludeSpeedButton->click();
-    EXPECT_EQ(task.ResultIDGrid->RowCount(), 0);
-    EXPECT_FALSE(task.ToVarsSpeedButton->isEnabled());
-    EXPECT_FALSE(task.ExcludeSpeedButton->isEnabled());
+    EXPECT_EQ(ui(task).ForwardButton->text(), "Готово");
+    EXPECT_EQ(helpContextOf(ui(task).ForwardButton), 1);
+    EXPECT_TRUE(ui(task).ToVarsSpeedButton->isEnabled());
+    ui(task).ResultIDGrid->setCurrentRow(0);
+    ui(task).ExcludeSpeedButton->click();
+    ui(task).ExcludeSpeedButton->click();
+    EXPECT_EQ(ui(task).ResultIDGrid->RowCount(), 0);
+    EXPECT_FALSE(ui(task).ToVarsSpeedButton->isEnabled());
+    EXPECT_FALSE(ui(task).ExcludeSpeedButton->isEnabled());
 
-    task.BackButton->click();
-    EXPECT_EQ(task.ForwardButton->text(), "Далее >>");
-    EXPECT_EQ(helpContextOf(task.ForwardButton), 48);
-    task.BackButton->click();
+    ui(task).BackButton->click();
+    EXPECT_EQ(ui(task).ForwardButton->text(), "Далее >>");
+    EXPECT_EQ(helpContextOf(ui(task).ForwardButton), 48);
+    ui(task).BackButton->click();
     EXPECT_EQ(visibleTabs(task), QList<bool>({true, false, false}));
-    EXPECT_EQ(task.LinksIDGrid->RowCount(), 0);
-    EXPECT_FALSE(task.BackButton->isEnabled());
-    task.HelpButton->click();
+    EXPECT_EQ(ui(task).LinksIDGrid->RowCount(), 0);
+    EXPECT_FALSE(ui(task).BackButton->isEnabled());
+    ui(task).HelpButton->click();
     EXPECT_EQ(platform.helpShown, QStringList({"topic:Task_Command"}));
 }
 
@@ -498,9 +529,9 @@ TEST_F(TaskWindow, DoneCalculatesAndShowsTheProtocolAndAFailureBringsTheWizardBa
     platform.dialogDrivers.push_back([this](QDialog &dialog) {
         auto &task = dynamic_cast<TTaskForm &>(dialog);
         toValues(task);
-        type(task.VarsIDGrid, "a", "2*-3");
-        type(task.VarsIDGrid, "t", "3");
-        task.ForwardButton->click();
+        type(ui(task).VarsIDGrid, "a", "2*-3");
+        type(ui(task).VarsIDGrid, "t", "3");
+        ui(task).ForwardButton->click();
         return dialog.result();
     });
     platform.dialogDrivers.push_back([this](QDialog &dialog) {
@@ -508,9 +539,9 @@ TEST_F(TaskWindow, DoneCalculatesAndShowsTheProtocolAndAFailureBringsTheWizardBa
         // Back on step 3 as it was left, with the message shown meanwhile.
         EXPECT_EQ(platform.messages.size(), 1u);
         EXPECT_EQ(visibleTabs(task), QList<bool>({false, false, true}));
-        EXPECT_EQ(task.VarsIDGrid->CellText(2, gridRow(task.VarsIDGrid, 0, "a")), "2*-3");
-        type(task.VarsIDGrid, "a", "2");
-        task.ForwardButton->click();
+        EXPECT_EQ(ui(task).VarsIDGrid->CellText(2, gridRow(ui(task).VarsIDGrid, 0, "a")), "2*-3");
+        type(ui(task).VarsIDGrid, "a", "2");
+        ui(task).ForwardButton->click();
         return dialog.result();
     });
     platform.dialogDrivers.push_back([&protocol](QDialog &dialog) {
@@ -540,11 +571,11 @@ TEST_F(TaskWindow, CancelLeavesAtOnceAndACalculatedTaskIsNotCalculatedAgain) {
     platform.dialogDrivers.push_back([this](QDialog &dialog) {
         auto &task = dynamic_cast<TTaskForm &>(dialog);
         toValues(task);
-        type(task.VarsIDGrid, "a", "2");
-        type(task.VarsIDGrid, "t", "3");
-        task.CalcSpeedButton->click();
-        EXPECT_EQ(task.ResultIDGrid->CellText(2, 0), "6");
-        task.ForwardButton->click();
+        type(ui(task).VarsIDGrid, "a", "2");
+        type(ui(task).VarsIDGrid, "t", "3");
+        ui(task).CalcSpeedButton->click();
+        EXPECT_EQ(ui(task).ResultIDGrid->CellText(2, 0), "6");
+        ui(task).ForwardButton->click();
         return dialog.result();
     });
     platform.dialogDrivers.push_back([&answer](QDialog &dialog) {
