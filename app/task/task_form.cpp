@@ -1,17 +1,17 @@
 #include "task/task_form.h"
 
-#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cstdint>
 
+#include "dialogs/dialog_kit.h"
+#include "dialogs/help_contexts.h"
 #include "main/solver_messages.h"
 #include "platform/platform.h"
 
@@ -19,16 +19,7 @@ namespace tessarin {
 
 namespace {
 
-// Help contexts of the window's controls.
-enum TaskHelpContext {
-    kBackContext = 49,
-    kCancelContext = 2,
-    kHelpContext = 5,
-    kFormulesContext = 50,
-    kLinksContext = 51,
-    kVarsContext = 52,
-    kResultContext = 53,
-};
+const QString kHelpTopic = QStringLiteral("Task_Command");
 
 enum FormulesColumn {
     kFormulaKindColumn = 0,
@@ -159,7 +150,6 @@ TTaskForm::TTaskForm(QWidget *parent) : QDialog(parent) {
     connect(ForwardButton, &QPushButton::clicked, this, &TTaskForm::ForwardButtonClick);
     connect(BackButton, &QPushButton::clicked, this, &TTaskForm::BackButtonClick);
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(HelpButton, &QPushButton::clicked, this, &TTaskForm::HelpButtonClick);
 
     FormCreate();
 }
@@ -174,7 +164,7 @@ QWidget *TTaskForm::createChooseSheet() {
                                {QString(), ckPicture},
                                {QStringLiteral("Описание"), ckString, false, 380},
                                {QStringLiteral("Формула"), ckString, false, 260}},
-                              kFormulesContext);
+                              kTaskFormulasContext);
     auto *layout = new QVBoxLayout;
     layout->addWidget(captionLabel(QStringLiteral("Исходные формулы и комплексы:"), FormulesIDGrid));
     layout->addWidget(FormulesIDGrid, 1);
@@ -188,7 +178,7 @@ QWidget *TTaskForm::createLinksSheet() {
                             {QStringLiteral("Имя переменной"), ckString, false, 110},
                             {QStringLiteral("Описание формулы или комплекса"), ckString, false, 240},
                             {QStringLiteral("Формула"), ckString, false, 120}},
-                           kLinksContext);
+                           kTaskLinksContext);
     LinkSpeedButton = makeButton(QStringLiteral("LinkSpeedButton"),
                                  QStringLiteral("Связать выбранные переменные"), QStringLiteral("≡"));
     auto *top = new QHBoxLayout;
@@ -201,8 +191,8 @@ QWidget *TTaskForm::createLinksSheet() {
 }
 
 QWidget *TTaskForm::createValuesSheet() {
-    VarsIDGrid = makeGrid(QStringLiteral("VarsIDGrid"), valueColumns(true), kVarsContext);
-    ResultIDGrid = makeGrid(QStringLiteral("ResultIDGrid"), valueColumns(false), kResultContext);
+    VarsIDGrid = makeGrid(QStringLiteral("VarsIDGrid"), valueColumns(true), kSourceGridContext);
+    ResultIDGrid = makeGrid(QStringLiteral("ResultIDGrid"), valueColumns(false), kResultGridContext);
     ToResultSpeedButton =
         makeButton(QStringLiteral("ToResultSpeedButton"), QStringLiteral("Сделать переменную результирующей"),
                    QStringLiteral("→"));
@@ -233,11 +223,13 @@ QWidget *TTaskForm::createValuesSheet() {
 
 QLayout *TTaskForm::createButtons() {
     ForwardButton =
-        makePushButton(QStringLiteral("ForwardButton"), QStringLiteral("Далее >>"), kForwardHelpContext);
+        makePushButton(QStringLiteral("ForwardButton"), QStringLiteral("Далее >>"), kForwardButtonContext);
     ForwardButton->setDefault(true);
-    BackButton = makePushButton(QStringLiteral("BackButton"), QStringLiteral("Назад <<"), kBackContext);
-    CancelButton = makePushButton(QStringLiteral("CancelButton"), QStringLiteral("Отмена"), kCancelContext);
-    HelpButton = makePushButton(QStringLiteral("HelpButton"), QStringLiteral("Справка"), kHelpContext);
+    BackButton = makePushButton(QStringLiteral("BackButton"), QStringLiteral("Назад <<"), kBackButtonContext);
+    CancelButton =
+        makePushButton(QStringLiteral("CancelButton"), QStringLiteral("О&тмена"), kCancelButtonContext);
+    // The kit's button opens the wizard's help topic (HelpButtonClick).
+    HelpButton = makeHelpButton(kHelpTopic, this);
     auto *buttons = new QVBoxLayout;
     for (QPushButton *button : {ForwardButton, BackButton, CancelButton, HelpButton})
         buttons->addWidget(button);
@@ -256,7 +248,7 @@ void TTaskForm::FormCreate() {
     // Help needs no file of its own: the application's context filter serves
     // every window through the numbers set on its controls.
     resize(862, 466);
-    centreOnScreen();
+    centreOnScreen(*this);
     Model.FormCreate();
     showStep();
     showFormulas();
@@ -274,15 +266,7 @@ void TTaskForm::showEvent(QShowEvent *event) {
     QDialog::showEvent(event);
     // A dialog with an owner is put over the owner as it is shown; this one
     // stands in the middle of the screen, every time it is shown again.
-    centreOnScreen();
-}
-
-void TTaskForm::centreOnScreen() {
-    if (const QScreen *screen = QApplication::primaryScreen()) {
-        QRect frame(QPoint(), size());
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    centreOnScreen(*this);
 }
 
 void TTaskForm::showStep() {
@@ -324,7 +308,7 @@ void TTaskForm::UpdateButtons() {
 }
 
 void TTaskForm::HelpButtonClick() {
-    platform().helpTopic(QStringLiteral("Task_Command"));
+    platform().helpTopic(kHelpTopic);
 }
 
 // ---------------------------------------------------------------- step 1

@@ -61,7 +61,6 @@ class TTaskForm : public QDialog {
     void showLinks();
     void showValues();
     void showValueRows(TIDGrid *grid, const std::vector<TaskValueRow> &rows);
-    void centreOnScreen();
 
     QTabWidget *PageControl;
     TIDGrid *FormulesIDGrid, *LinksIDGrid, *VarsIDGrid, *ResultIDGrid;

@@ -4,6 +4,7 @@
 #include <QSet>
 #include <algorithm>
 
+#include "engine/engine.h"
 #include "main/base_lists.h"
 #include "platform/text.h"
 
@@ -11,8 +12,8 @@ namespace tessarin {
 
 namespace {
 
-using textbase::CollectionHandle;
-using textbase::ExpressionHandle;
+using engine::CollectionHandle;
+using engine::ExpressionHandle;
 
 // The engine's code for a character it cannot read; a typed value that has
 // no Windows-1251 form is refused with it before it reaches the engine.
@@ -21,7 +22,8 @@ constexpr uint16_t kInvalidCharacter = 2;
 const QString kDimensionsDiffer = QStringLiteral("У переменных \"%1\" и \"%2\" не совпадают размерности");
 
 // ---------------------------------------------------------------- the engine
-// Every call into the calculating engine of the wizard is in this section.
+// The wizard's calls into the engine layer, with the names as the widgets
+// hold them.
 
 template <size_t N>
 QString fromField(const char (&field)[N]) {
@@ -30,49 +32,42 @@ QString fromField(const char (&field)[N]) {
 
 // A record's text as the engine takes it, ended within its field.
 template <size_t N>
-QByteArray fieldText(const char (&field)[N]) {
-    return QByteArray(field, static_cast<qsizetype>(qstrnlen(field, N)));
+std::string fieldText(const char (&field)[N]) {
+    return std::string(field, qstrnlen(field, N));
 }
 
-QStringList namesOf(const char *text) {
-    QStringList names = fromBase(text).split(QLatin1Char(';'));
-    names.removeAll(QString());
-    return names;
+std::string bytes(const QString &text) {
+    return toBase(text).toStdString();
+}
+
+QStringList namesOf(const std::vector<std::string> &names) {
+    QStringList list;
+    for (const std::string &name : names)
+        if (!name.empty()) list << fromBase(name);
+    return list;
+}
+
+std::vector<std::string> bytesOf(const QStringList &names) {
+    std::vector<std::string> list;
+    for (const QString &name : names) list.push_back(bytes(name));
+    return list;
 }
 
 // The parsed formula, or null when its text does not parse.
-ExpressionHandle parsed(const QByteArray &text) {
-    ExpressionHandle expression(CreateExpression(text.constData()));
-    if (SolverLastResult() != 0) expression.reset();
-    return expression;
-}
-
-QStringList expressionVariables(Expression expression) {
-    char *out = textBuffer();
-    out[0] = 0;
-    ExpressionVariables(expression, &out);
-    return namesOf(textBuffer());
-}
-
-QStringList collectionVariables(Collection collection) {
-    char *out = textBuffer();
-    out[0] = 0;
-    CollectionVariables(collection, &out);
-    return namesOf(textBuffer());
+ExpressionHandle parsed(const std::string &text) {
+    engine::Result<ExpressionHandle> expression = engine::parse(text);
+    return expression.ok() ? std::move(expression.value) : nullptr;
 }
 
 QString expressionText(Expression expression) {
-    char *out = textBuffer();
-    out[0] = 0;
-    GetStrExpression(expression, &out);
-    return textBufferText();
+    return fromBase(engine::text(expression));
 }
 
 QStringList memberTexts(Collection collection) {
     QStringList texts;
-    const int32_t amount = CollectionAmount(collection);
+    const int32_t amount = engine::size(collection);
     for (int32_t index = 0; index < amount; ++index)
-        texts << expressionText(GetExpressionByIndex(collection, index));
+        texts << expressionText(engine::member(collection, index));
     return texts;
 }
 
@@ -80,11 +75,9 @@ QStringList memberTexts(Collection collection) {
 // into members in place, and the task's system must stay as it was linked
 // for the next calculation.  The text form reads back as the same tree.
 CollectionHandle copyOf(Collection collection) {
-    CollectionHandle copy(CreateCollection());
-    for (const QString &text : memberTexts(collection)) {
-        ExpressionHandle member = parsed(toBase(text));
-        if (member) AddToCollection(copy.get(), member.release());
-    }
+    CollectionHandle copy = engine::newCollection();
+    for (const QString &text : memberTexts(collection))
+        if (ExpressionHandle member = parsed(bytes(text))) engine::add(copy.get(), std::move(member));
     return copy;
 }
 
@@ -92,11 +85,7 @@ CollectionHandle copyOf(Collection collection) {
 // before it joins `to`, so `from` is empty afterwards and its handle
 // destroys no member of `to`.
 void moveMembers(Collection from, Collection to) {
-    while (CollectionAmount(from) > 0) {
-        Expression member = GetExpressionByIndex(from, 0);
-        DeleteFromCollection(from, member);
-        AddToCollection(to, member);
-    }
+    while (engine::size(from) > 0) engine::add(to, engine::take(from, 0));
 }
 
 struct Split {
@@ -104,32 +93,8 @@ struct Split {
 };
 
 Split collectionSplit(Collection collection) {
-    char *vars = textBuffer();
-    char *results = resultTextBuffer();
-    vars[0] = results[0] = 0;
-    CollectionVarsAndResult(collection, &vars, &results);
-    return {namesOf(textBuffer()), namesOf(resultTextBuffer())};
-}
-
-// The system solved for `wanted` from `given`, with its derivation text;
-// null with the code when it cannot be.
-CollectionHandle transposed(Collection collection, const QString &given, const QString &wanted,
-                            QString &derivation, uint16_t &code) {
-    char *out = textBuffer();
-    out[0] = 0;
-    CollectionHandle solved(
-        TransposeCollection(collection, toBase(given).constData(), toBase(wanted).constData(), &out));
-    derivation = textBufferText();
-    code = SolverLastResult();
-    if (code != 0) solved.reset();
-    return solved;
-}
-
-QString collectionValue(Collection collection, const QString &name) {
-    char *out = textBuffer();
-    out[0] = 0;
-    CollectionVarValue(collection, toBase(name).constData(), &out);
-    return textBufferText();
+    const engine::VariableSplit split = engine::variableSplit(collection);
+    return {namesOf(split.sources), namesOf(split.results)};
 }
 
 // Dimensions compared as the engine compares them; a missing class counts
@@ -141,14 +106,8 @@ const DimensionClass *tieDimension(const Variable *variable) {
 
 Dimension dimensionOf(const DimensionClass *dimension) {
     Dimension result{};
-    Dimension *out = &result;
-    WithoutDimension(&out);
     if (dimension) std::copy(std::begin(dimension->Exponent), std::end(dimension->Exponent), result.Exponent);
     return result;
-}
-
-bool equalDimensions(const Dimension &a, const Dimension &b) {
-    return IsEqualDimensions(&a, &b) != 0;
 }
 
 // ---------------------------------------------------------------- rows
@@ -182,7 +141,7 @@ class ChosenObjects {
             const void *owner = variable->Complex ? static_cast<const void *>(variable->Complex)
                                                   : static_cast<const void *>(variable->Formula);
             if (!owner || !owners.contains(owner)) continue;
-            const Key key{owner, fieldText(variable->Mark)};
+            const Key key{owner, QByteArray::fromStdString(fieldText(variable->Mark))};
             if (!variables_.contains(key)) variables_.insert(key, variable);
         }
     }
@@ -242,10 +201,11 @@ void sortByName(std::vector<TaskValueRow> &rows) {
     });
 }
 
-QString joinedNames(const std::vector<TaskValueRow> &rows) {
-    QStringList names;
-    for (const TaskValueRow &row : rows) names << row.texts.name;
-    return names.join(QLatin1Char(';'));
+// The rows' names in list order, as the engine takes them.
+std::vector<std::string> rowNames(const std::vector<TaskValueRow> &rows) {
+    std::vector<std::string> names;
+    for (const TaskValueRow &row : rows) names.push_back(bytes(row.texts.name));
+    return names;
 }
 
 bool contains(const std::vector<QString> &names, const QString &name) {
@@ -310,7 +270,8 @@ QString TaskModel::forwardCaption() const {
 }
 
 int TaskModel::forwardHelpContext() const {
-    return step_ == kValuesStep ? kDoneHelpContext : kForwardHelpContext;
+    // "Готово" closes the wizard as OK does, and has OK's help.
+    return step_ == kValuesStep ? kOkButtonContext : kForwardButtonContext;
 }
 
 bool TaskModel::forward() {
@@ -356,7 +317,7 @@ QString TaskModel::UniqueLinkName(const QString &name, const std::vector<QString
 }
 
 void TaskModel::BuildLinks() {
-    taskCollection_.reset(CreateCollection());
+    taskCollection_ = engine::newCollection();
     links_.clear();
     checkedLinks_ = 0;
     splitChanged_ = false;
@@ -407,17 +368,17 @@ void TaskModel::addComplexLinks(Complex *complex, const ChosenObjects &chosen) {
     // The complex's own collection is only where its names are settled; its
     // members then move into the task's system and the emptied collection
     // is destroyed here.
-    CollectionHandle members(CreateCollection());
+    CollectionHandle members = engine::newCollection();
     for (Formula *child : chosen.members(complex)) {
         appendLine(formulaLines_, formulaLine(fromField(child->Description), fromField(child->Content)));
         ExpressionHandle member = parsed(fieldText(child->Content));
-        if (member) AddToCollection(members.get(), member.release());
+        if (member) engine::add(members.get(), std::move(member));
     }
     std::vector<QString> taken = taskNames(links_);
     nameVariables(
-        collectionVariables(members.get()), taken,
+        namesOf(engine::variables(members.get())), taken,
         [&](const QString &from, const QString &to) {
-            SetCollectionVariable(members.get(), toBase(from).constData(), toBase(to).constData());
+            engine::setVariable(members.get(), bytes(from), bytes(to));
         },
         [&](const QString &name, const QString &taskName) {
             TaskLinkRow row{taskName, false, chosen.variable(complex, name), {}, {}, {}};
@@ -434,16 +395,16 @@ void TaskModel::addFormulaLinks(Formula *formula, const ChosenObjects &chosen) {
     if (!expression) return;
     std::vector<QString> taken = taskNames(links_);
     nameVariables(
-        expressionVariables(expression.get()), taken,
+        namesOf(engine::variables(expression.get())), taken,
         [&](const QString &from, const QString &to) {
-            SetExpressionVariable(expression.get(), toBase(from).constData(), toBase(to).constData());
+            engine::setVariable(expression.get(), bytes(from), bytes(to));
         },
         [&](const QString &name, const QString &taskName) {
             TaskLinkRow row{taskName, false, chosen.variable(formula, name), {}, {}, {}};
             describe(row);
             links_.push_back(std::move(row));
         });
-    AddToCollection(taskCollection_.get(), expression.release());
+    engine::add(taskCollection_.get(), std::move(expression));
 }
 
 std::optional<QString> TaskModel::link() {
@@ -456,7 +417,7 @@ std::optional<QString> TaskModel::link() {
         if (!taskName) {
             taskName = row.taskName;
             if (tied(row.variable)) dimension = dimensionOf(tieDimension(row.variable));
-        } else if (!equalDimensions(dimension, dimensionOf(tieDimension(row.variable)))) {
+        } else if (!engine::equalDimensions(dimension, dimensionOf(tieDimension(row.variable)))) {
             return kDimensionsDiffer.arg(*taskName, row.taskName);
         } else {
             linked.push_back(index);
@@ -470,7 +431,7 @@ std::optional<QString> TaskModel::link() {
 
 void TaskModel::renameTaskVariable(const QString &from, const QString &to) {
     if (from == to) return;
-    SetCollectionVariable(taskCollection_.get(), toBase(from).constData(), toBase(to).constData());
+    engine::setVariable(taskCollection_.get(), bytes(from), bytes(to));
     // Every row of that variable follows, not only the chosen one: rows
     // linked earlier share the name, and the system now knows only `to`.
     for (TaskLinkRow &row : links_)
@@ -508,7 +469,7 @@ void TaskModel::BuildValues() {
     Constants constants;
     for (void *object : selectAll(okConstant)) {
         const auto *constant = static_cast<const Constant *>(object);
-        const QByteArray mark = fieldText(constant->Mark);
+        const QByteArray mark = QByteArray::fromStdString(fieldText(constant->Mark));
         if (!constants.contains(mark)) constants.insert(mark, constant);
     }
     // The first links row of each task name describes the variable.
@@ -573,8 +534,7 @@ bool TaskModel::substituteSources(Collection working, uint16_t &code) {
             code = kInvalidCharacter;
             return false;
         }
-        SetCollectionVariable(working, toBase(row.texts.name).constData(), toBase(value).constData());
-        code = SolverLastResult();
+        code = engine::setVariable(working, bytes(row.texts.name), bytes(value));
         if (code != 0) return false;
         appendLine(protocol_->InitialData, sourceLine(row.texts));
     }
@@ -593,9 +553,11 @@ uint16_t TaskModel::calculate() {
     uint16_t code = 0;
     CollectionHandle working;
     if (splitChanged_) {
-        working =
-            transposed(taskCollection_.get(), joinedNames(sources_), joinedNames(results_), derivation, code);
-        if (code != 0) return code;
+        engine::Result<engine::Solved> solved =
+            engine::transpose(taskCollection_.get(), rowNames(sources_), rowNames(results_));
+        if (!solved.ok()) return solved.code;
+        working = std::move(solved.value.collection);
+        derivation = fromBase(solved.value.derivation);
     } else {
         working = copyOf(taskCollection_.get());
     }
@@ -606,11 +568,10 @@ uint16_t TaskModel::calculate() {
     protocol_->Derivation = derivation.replace(QLatin1Char(';'), QStringLiteral("\r\n"));
     protocol_->Substitution = memberTexts(working.get()).join(QStringLiteral("\r\n"));
 
-    const CollectionHandle calculated(CalcCollection(working.get()));
-    code = SolverLastResult();
-    if (code != 0) return code;
+    const engine::Result<CollectionHandle> calculated = engine::calculate(working.get());
+    if (!calculated.ok()) return calculated.code;
     for (TaskValueRow &row : results_) {
-        const QString result = collectionValue(calculated.get(), row.texts.name);
+        const QString result = fromBase(engine::value(calculated.value.get(), bytes(row.texts.name)));
         // An empty answer (the engine has no value for the name) stays
         // empty rather than reading as the number 0.
         row.texts.value = result.isEmpty()

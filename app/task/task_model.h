@@ -12,8 +12,9 @@
 #include <vector>
 
 #include "base.h"
+#include "dialogs/help_contexts.h"
+#include "engine/engine.h"
 #include "main/protocol.h"
-#include "textbase/engine.h"
 
 namespace tessarin {
 
@@ -24,10 +25,6 @@ enum TaskStep { kChooseStep = 1, kLinkStep = 2, kValuesStep = 3 };
 // Pictures of the kind image list in the mark column.
 constexpr int kNotChosenMark = 11;
 constexpr int kChosenMark = 12;
-
-// Help contexts of the forward button: "Далее >>" and "Готово".
-constexpr int kForwardHelpContext = 48;
-constexpr int kDoneHelpContext = 1;
 
 // One complex or plain formula of the base.
 struct TaskFormulaRow {
@@ -145,7 +142,7 @@ class TaskModel {
     int checkedLinks_ = 0;
     bool splitChanged_ = false;
     bool calculated_ = false;
-    textbase::CollectionHandle taskCollection_;
+    engine::CollectionHandle taskCollection_;
     std::unique_ptr<Protocol> protocol_;
 };
 

@@ -17,6 +17,7 @@
 
 #include "base.h"
 #include "main/configuration.h"
+#include "main/icons.h"
 #include "main/main_form_probe.h"
 #include "main/paths.h"
 #include "platform/text.h"
@@ -415,7 +416,7 @@ BENCHMARK(BM_ClickFormulaRow)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_OpenTaskWizard(benchmark::State &state) {
     if (!ready(state)) return;
     std::unique_ptr<TMainForm> form = startProgram();
-    const TImageList images = form->KindImages;
+    const TImageList images = kindImageList();
     int rows = 0;
     for (auto _ : state) {
         TTaskForm task(form.get());
@@ -434,8 +435,9 @@ BENCHMARK(BM_OpenTaskWizard)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_TaskWizardLinksOfFiftyRows(benchmark::State &state) {
     if (!ready(state)) return;
     std::unique_ptr<TMainForm> form = startProgram();
+    const TImageList images = kindImageList();
     TTaskForm task(form.get());
-    task.setImageList(&form->KindImages);
+    task.setImageList(&images);
     task.show();
     QApplication::processEvents();
     auto *formulas = task.findChild<TIDGrid *>("FormulesIDGrid");

@@ -151,7 +151,7 @@ TEST_F(TaskWizard, EqualNamesOfTwoFormulasStayApartUntilLinked) {
     EXPECT_FALSE(model.forward());
     EXPECT_EQ(model.step(), kValuesStep);
     EXPECT_EQ(model.forwardCaption(), "Готово");
-    EXPECT_EQ(model.forwardHelpContext(), kDoneHelpContext);
+    EXPECT_EQ(model.forwardHelpContext(), kOkButtonContext);
     EXPECT_EQ(names(model.sources()), QStringList({"a", "t", "t1", "v1"}));
     EXPECT_EQ(names(model.results()), QStringList({"s", "v"}));
     EXPECT_EQ(model.results()[0].texts.unit, "км");
@@ -420,7 +420,7 @@ class TaskWindow : public TaskWizard {
         EXPECT_NE(control, nullptr) << name;
         return control;
     }
-    static Controls ui(const QDialog &task) {
+    static Controls controls(const QDialog &task) {
         return {find<QTabWidget>(task, "PageControl"),
                 find<TIDGrid>(task, "FormulesIDGrid"),
                 find<TIDGrid>(task, "LinksIDGrid"),
@@ -451,15 +451,16 @@ class TaskWindow : public TaskWizard {
     }
     static QList<bool> visibleTabs(const TTaskForm &task) {
         QList<bool> tabs;
-        for (int index = 0; index < ui(task).PageControl->count(); ++index)
-            tabs << ui(task).PageControl->isTabVisible(index);
+        for (int index = 0; index < controls(task).PageControl->count(); ++index)
+            tabs << controls(task).PageControl->isTabVisible(index);
         return tabs;
     }
     // Chooses the speed formula and goes on to step 3.
     void toValues(TTaskForm &task) {
-        clickMark(ui(task).FormulesIDGrid, 1, gridRow(ui(task).FormulesIDGrid, 2, "Скорость тела"));
-        ui(task).ForwardButton->click();
-        ui(task).ForwardButton->click();
+        clickMark(controls(task).FormulesIDGrid, 1,
+                  gridRow(controls(task).FormulesIDGrid, 2, "Скорость тела"));
+        controls(task).ForwardButton->click();
+        controls(task).ForwardButton->click();
     }
 };
 
@@ -467,60 +468,62 @@ TEST_F(TaskWindow, TheStepsShowOneTabAtATimeAndTheButtonsFollowTheRules) {
     TTaskForm task;
     EXPECT_EQ(task.windowTitle(), "Решение задачи");
     EXPECT_EQ(visibleTabs(task), QList<bool>({true, false, false}));
-    EXPECT_EQ(ui(task).PageControl->tabText(0), "Выбор исходных формул. Шаг 1 из 3");
-    EXPECT_FALSE(ui(task).ForwardButton->isEnabled());
-    EXPECT_FALSE(ui(task).BackButton->isEnabled());
-    EXPECT_EQ(ui(task).FormulesIDGrid->CellImage(0, 0), okComplex);
-    EXPECT_EQ(ui(task).FormulesIDGrid->CellImage(1, 0), kNotChosenMark);
+    EXPECT_EQ(controls(task).PageControl->tabText(0), "Выбор исходных формул. Шаг 1 из 3");
+    EXPECT_FALSE(controls(task).ForwardButton->isEnabled());
+    EXPECT_FALSE(controls(task).BackButton->isEnabled());
+    EXPECT_EQ(controls(task).FormulesIDGrid->CellImage(0, 0), okComplex);
+    EXPECT_EQ(controls(task).FormulesIDGrid->CellImage(1, 0), kNotChosenMark);
 
     // A click elsewhere than on the mark chooses nothing.
-    ui(task).FormulesIDGrid->setCurrentColumn(2);
-    emit ui(task).FormulesIDGrid->OnClick();
-    EXPECT_FALSE(ui(task).ForwardButton->isEnabled());
-    clickMark(ui(task).FormulesIDGrid, 1, gridRow(ui(task).FormulesIDGrid, 2, "Скорость тела"));
-    clickMark(ui(task).FormulesIDGrid, 1, gridRow(ui(task).FormulesIDGrid, 2, "Путь"));
-    EXPECT_EQ(ui(task).FormulesIDGrid->CellImage(1, gridRow(ui(task).FormulesIDGrid, 2, "Путь")),
+    controls(task).FormulesIDGrid->setCurrentColumn(2);
+    emit controls(task).FormulesIDGrid->OnClick();
+    EXPECT_FALSE(controls(task).ForwardButton->isEnabled());
+    clickMark(controls(task).FormulesIDGrid, 1, gridRow(controls(task).FormulesIDGrid, 2, "Скорость тела"));
+    clickMark(controls(task).FormulesIDGrid, 1, gridRow(controls(task).FormulesIDGrid, 2, "Путь"));
+    EXPECT_EQ(controls(task).FormulesIDGrid->CellImage(1, gridRow(controls(task).FormulesIDGrid, 2, "Путь")),
               kChosenMark);
-    ASSERT_TRUE(ui(task).ForwardButton->isEnabled());
+    ASSERT_TRUE(controls(task).ForwardButton->isEnabled());
 
-    ui(task).ForwardButton->click();
+    controls(task).ForwardButton->click();
     EXPECT_EQ(visibleTabs(task), QList<bool>({false, true, false}));
-    EXPECT_TRUE(ui(task).BackButton->isEnabled());
-    EXPECT_FALSE(ui(task).LinkSpeedButton->isEnabled());
-    EXPECT_EQ(ui(task).LinksIDGrid->CellText(2, 4), "v1");
-    EXPECT_EQ(ui(task).LinksIDGrid->CellText(3, 4), "Путь");
-    clickMark(ui(task).LinksIDGrid, 0, gridRow(ui(task).LinksIDGrid, 2, "t"));
-    clickMark(ui(task).LinksIDGrid, 0, gridRow(ui(task).LinksIDGrid, 2, "s"));
-    ASSERT_TRUE(ui(task).LinkSpeedButton->isEnabled());
-    ui(task).LinkSpeedButton->click();
+    EXPECT_TRUE(controls(task).BackButton->isEnabled());
+    EXPECT_FALSE(controls(task).LinkSpeedButton->isEnabled());
+    EXPECT_EQ(controls(task).LinksIDGrid->CellText(2, 4), "v1");
+    EXPECT_EQ(controls(task).LinksIDGrid->CellText(3, 4), "Путь");
+    clickMark(controls(task).LinksIDGrid, 0, gridRow(controls(task).LinksIDGrid, 2, "t"));
+    clickMark(controls(task).LinksIDGrid, 0, gridRow(controls(task).LinksIDGrid, 2, "s"));
+    ASSERT_TRUE(controls(task).LinkSpeedButton->isEnabled());
+    controls(task).LinkSpeedButton->click();
     ASSERT_EQ(platform.messages.size(), 1u);
     EXPECT_EQ(platform.messages[0].kind, MessageKind::Error);
     EXPECT_EQ(platform.messages[0].text, "У переменных \"t\" и \"s\" не совпадают размерности");
     // t lost its mark on the way, s kept its own.
-    EXPECT_EQ(ui(task).LinksIDGrid->CellImage(0, gridRow(ui(task).LinksIDGrid, 2, "t")), kNotChosenMark);
-    EXPECT_EQ(ui(task).LinksIDGrid->CellImage(0, gridRow(ui(task).LinksIDGrid, 2, "s")), kChosenMark);
-    EXPECT_FALSE(ui(task).LinkSpeedButton->isEnabled());
+    EXPECT_EQ(controls(task).LinksIDGrid->CellImage(0, gridRow(controls(task).LinksIDGrid, 2, "t")),
+              kNotChosenMark);
+    EXPECT_EQ(controls(task).LinksIDGrid->CellImage(0, gridRow(controls(task).LinksIDGrid, 2, "s")),
+              kChosenMark);
+    EXPECT_FALSE(controls(task).LinkSpeedButton->isEnabled());
 
-    ui(task).ForwardButton->click();
+    controls(task).ForwardButton->click();
     EXPECT_EQ(visibleTabs(task), QList<bool>({false, false, true}));
-    EXPECT_EQ(ui(task).ForwardButton->text(), "Готово");
-    EXPECT_EQ(helpContextOf(ui(task).ForwardButton), 1);
-    EXPECT_TRUE(ui(task).ToVarsSpeedButton->isEnabled());
-    ui(task).ResultIDGrid->setCurrentRow(0);
-    ui(task).ExcludeSpeedButton->click();
-    ui(task).ExcludeSpeedButton->click();
-    EXPECT_EQ(ui(task).ResultIDGrid->RowCount(), 0);
-    EXPECT_FALSE(ui(task).ToVarsSpeedButton->isEnabled());
-    EXPECT_FALSE(ui(task).ExcludeSpeedButton->isEnabled());
+    EXPECT_EQ(controls(task).ForwardButton->text(), "Готово");
+    EXPECT_EQ(helpContextOf(controls(task).ForwardButton), 1);
+    EXPECT_TRUE(controls(task).ToVarsSpeedButton->isEnabled());
+    controls(task).ResultIDGrid->setCurrentRow(0);
+    controls(task).ExcludeSpeedButton->click();
+    controls(task).ExcludeSpeedButton->click();
+    EXPECT_EQ(controls(task).ResultIDGrid->RowCount(), 0);
+    EXPECT_FALSE(controls(task).ToVarsSpeedButton->isEnabled());
+    EXPECT_FALSE(controls(task).ExcludeSpeedButton->isEnabled());
 
-    ui(task).BackButton->click();
-    EXPECT_EQ(ui(task).ForwardButton->text(), "Далее >>");
-    EXPECT_EQ(helpContextOf(ui(task).ForwardButton), 48);
-    ui(task).BackButton->click();
+    controls(task).BackButton->click();
+    EXPECT_EQ(controls(task).ForwardButton->text(), "Далее >>");
+    EXPECT_EQ(helpContextOf(controls(task).ForwardButton), 48);
+    controls(task).BackButton->click();
     EXPECT_EQ(visibleTabs(task), QList<bool>({true, false, false}));
-    EXPECT_EQ(ui(task).LinksIDGrid->RowCount(), 0);
-    EXPECT_FALSE(ui(task).BackButton->isEnabled());
-    ui(task).HelpButton->click();
+    EXPECT_EQ(controls(task).LinksIDGrid->RowCount(), 0);
+    EXPECT_FALSE(controls(task).BackButton->isEnabled());
+    controls(task).HelpButton->click();
     EXPECT_EQ(platform.helpShown, QStringList({"topic:Task_Command"}));
 }
 
@@ -529,9 +532,9 @@ TEST_F(TaskWindow, DoneCalculatesAndShowsTheProtocolAndAFailureBringsTheWizardBa
     platform.dialogDrivers.push_back([this](QDialog &dialog) {
         auto &task = dynamic_cast<TTaskForm &>(dialog);
         toValues(task);
-        type(ui(task).VarsIDGrid, "a", "2*-3");
-        type(ui(task).VarsIDGrid, "t", "3");
-        ui(task).ForwardButton->click();
+        type(controls(task).VarsIDGrid, "a", "2*-3");
+        type(controls(task).VarsIDGrid, "t", "3");
+        controls(task).ForwardButton->click();
         return dialog.result();
     });
     platform.dialogDrivers.push_back([this](QDialog &dialog) {
@@ -539,9 +542,9 @@ TEST_F(TaskWindow, DoneCalculatesAndShowsTheProtocolAndAFailureBringsTheWizardBa
         // Back on step 3 as it was left, with the message shown meanwhile.
         EXPECT_EQ(platform.messages.size(), 1u);
         EXPECT_EQ(visibleTabs(task), QList<bool>({false, false, true}));
-        EXPECT_EQ(ui(task).VarsIDGrid->CellText(2, gridRow(ui(task).VarsIDGrid, 0, "a")), "2*-3");
-        type(ui(task).VarsIDGrid, "a", "2");
-        ui(task).ForwardButton->click();
+        EXPECT_EQ(controls(task).VarsIDGrid->CellText(2, gridRow(controls(task).VarsIDGrid, 0, "a")), "2*-3");
+        type(controls(task).VarsIDGrid, "a", "2");
+        controls(task).ForwardButton->click();
         return dialog.result();
     });
     platform.dialogDrivers.push_back([&protocol](QDialog &dialog) {
@@ -549,8 +552,8 @@ TEST_F(TaskWindow, DoneCalculatesAndShowsTheProtocolAndAFailureBringsTheWizardBa
         protocol = dialog.findChild<QPlainTextEdit *>("Memo")->toPlainText().split('\n');
         return int(QDialog::Accepted);
     });
-    form->ReportMode = 0;  // the wizard's protocol opens whatever the mode
-    form->TaskAction->trigger();
+    settings(form).ReportMode = 0;  // the wizard's protocol opens whatever the mode
+    actions(form).TaskAction->trigger();
     EXPECT_TRUE(platform.dialogDrivers.empty());
     ASSERT_EQ(platform.messages.size(), 1u);
     EXPECT_EQ(platform.messages[0].kind, MessageKind::Error);
@@ -563,7 +566,7 @@ TEST_F(TaskWindow, CancelLeavesAtOnceAndACalculatedTaskIsNotCalculatedAgain) {
         toValues(dynamic_cast<TTaskForm &>(dialog));
         return int(QDialog::Rejected);
     });
-    form->TaskAction->trigger();
+    actions(form).TaskAction->trigger();
     EXPECT_TRUE(platform.dialogDrivers.empty());
     EXPECT_TRUE(platform.messages.empty());
 
@@ -571,18 +574,18 @@ TEST_F(TaskWindow, CancelLeavesAtOnceAndACalculatedTaskIsNotCalculatedAgain) {
     platform.dialogDrivers.push_back([this](QDialog &dialog) {
         auto &task = dynamic_cast<TTaskForm &>(dialog);
         toValues(task);
-        type(ui(task).VarsIDGrid, "a", "2");
-        type(ui(task).VarsIDGrid, "t", "3");
-        ui(task).CalcSpeedButton->click();
-        EXPECT_EQ(ui(task).ResultIDGrid->CellText(2, 0), "6");
-        ui(task).ForwardButton->click();
+        type(controls(task).VarsIDGrid, "a", "2");
+        type(controls(task).VarsIDGrid, "t", "3");
+        controls(task).CalcSpeedButton->click();
+        EXPECT_EQ(controls(task).ResultIDGrid->CellText(2, 0), "6");
+        controls(task).ForwardButton->click();
         return dialog.result();
     });
     platform.dialogDrivers.push_back([&answer](QDialog &dialog) {
         answer = dialog.findChild<QPlainTextEdit *>("Memo")->toPlainText().split('\n').last();
         return int(QDialog::Accepted);
     });
-    form->TaskAction->trigger();
+    actions(form).TaskAction->trigger();
     EXPECT_EQ(answer, "Скорость  v = 6 м/с");
     EXPECT_TRUE(platform.messages.empty());
 }
