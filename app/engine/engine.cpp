@@ -182,6 +182,13 @@ Expression member(Collection collection, int32_t index) {
     return GetExpressionByIndex(collection, index);
 }
 
+ExpressionHandle take(Collection collection, int32_t index) {
+    Expression taken = GetExpressionByIndex(collection, index);
+    if (!taken) return nullptr;
+    DeleteFromCollection(collection, taken);
+    return ExpressionHandle(taken);
+}
+
 std::vector<std::string> variables(Collection collection) {
     return namesOf(CollectionVariables, collection);
 }
@@ -219,6 +226,10 @@ void setVariableDimension(Collection collection, std::string_view name, const Di
 Code checkDimensions(Collection collection) {
     DimensingCollection(collection);
     return SolverLastResult();
+}
+
+bool equalDimensions(const Dimension &a, const Dimension &b) {
+    return IsEqualDimensions(&a, &b) != 0;
 }
 
 // ------------------------------------------------------------ numbers

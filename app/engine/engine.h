@@ -104,6 +104,9 @@ Result<CollectionHandle> parseCollection(const std::vector<std::string> &texts);
 int32_t size(Collection collection);
 // Member `index` (0-based), still owned by the collection.
 Expression member(Collection collection, int32_t index);
+// Takes member `index` out of the collection, the others keeping their
+// order; the caller owns it now.  Null for an index the collection lacks.
+ExpressionHandle take(Collection collection, int32_t index);
 std::vector<std::string> variables(Collection collection);
 VariableSplit variableSplit(Collection collection);
 Code setVariable(Collection collection, std::string_view name, std::string_view value);
@@ -121,6 +124,9 @@ std::string value(Collection collection, std::string_view name);
 
 void setVariableDimension(Collection collection, std::string_view name, const Dimension &dimension);
 Code checkDimensions(Collection collection);
+
+// Whether two dimensions are one, as the engine compares them.
+bool equalDimensions(const Dimension &a, const Dimension &b);
 
 // ------------------------------------------------------------ numbers
 

@@ -102,6 +102,26 @@ const CommandIcon *findCommandIcon(const QString &name) {
     return nullptr;
 }
 
+// A check box as the lists of chosen rows show it.
+QPixmap markPixmap(bool chosen, int size, qreal density) {
+    QPixmap pixmap(qRound(size * density), qRound(size * density));
+    pixmap.setDevicePixelRatio(density);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0x44, 0x44, 0x44), 1));
+    painter.setBrush(Qt::white);
+    painter.drawRect(QRectF(1.5, 1.5, size - 3, size - 3));
+    if (chosen) {
+        painter.setPen(
+            QPen(QColor(0x2e, 0x6d, 0xa4), size / 8.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        const QPointF tick[] = {
+            {size * 0.25, size * 0.5}, {size * 0.42, size * 0.7}, {size * 0.75, size * 0.3}};
+        painter.drawPolyline(tick, 3);
+    }
+    return pixmap;
+}
+
 }  // namespace
 
 void useDesktopIconTheme() {
@@ -162,6 +182,8 @@ TImageList kindImageList() {
     blank.setDevicePixelRatio(density);
     list.Add(blank);
     for (const Glyph &glyph : kinds) list.Add(glyphPixmap(glyph, kSize, density));
+    list.Add(markPixmap(false, kSize, density));
+    list.Add(markPixmap(true, kSize, density));
     return list;
 }
 

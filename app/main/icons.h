@@ -27,7 +27,8 @@ QString commandIconName(const QString &name);
 // The icon of the command named `name`; a null icon for a command without one.
 QIcon commandIcon(const QString &name);
 // The kind pictures of the object lists: image k stands for object kind k
-// (1 group, 2 complex, 3 formula, ... 10 picture); image 0 is blank.
+// (1 group, 2 complex, 3 formula, ... 10 picture); image 0 is blank; images
+// 11 and 12 are the marks of a row not chosen and chosen.
 TImageList kindImageList();
 
 }  // namespace tessarin

@@ -30,6 +30,7 @@
 #include "main/params_form.h"
 #include "main/paths.h"
 #include "platform/platform.h"
+#include "task/task_form.h"
 
 namespace tessarin {
 
@@ -833,5 +834,7 @@ void TMainForm::NewActionExecute() {}
 void TMainForm::DoubleActionExecute() {}
 void TMainForm::ChangeActionExecute() {}
 void TMainForm::DeleteActionExecute() {}
-void TMainForm::TaskActionExecute() {}
+void TMainForm::TaskActionExecute() {
+    RunTask(this, KindImages, [this](const Protocol &protocol) { ShowProtocol(protocol); });
+}
 }  // namespace tessarin

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QWindow>
 #include <chrono>
@@ -28,6 +29,8 @@
 #include "tools/calculator_form.h"
 #include "tools/find_form.h"
 #include "tools/statistic_form.h"
+#include "task/task_form.h"
+#include "task/task_model.h"
 
 namespace tessarin::bench {
 namespace {
@@ -477,6 +480,100 @@ BENCHMARK(BM_CalculatorEquals)
     ->Range(7680, 61440)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
+// ---------------------------------------------------------------- task wizard
+
+// Opening the task wizard: its formula list holds every complex and every
+// formula outside one (over 10,000 rows), each with its kind picture and mark.
+void BM_OpenTaskWizard(benchmark::State &state) {
+    if (!ready(state)) return;
+    std::unique_ptr<TMainForm> form = startProgram();
+    const TImageList images = kindImageList();
+    int rows = 0;
+    for (auto _ : state) {
+        TTaskForm task(form.get());
+        task.setImageList(&images);
+        task.show();
+        QApplication::processEvents();
+        rows = task.findChild<TIDGrid *>("FormulesIDGrid")->RowCount();
+    }
+    state.counters["rows"] = rows;
+    quiet(state);
+}
+BENCHMARK(BM_OpenTaskWizard)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Step 2 with 50 chosen rows: the six complexes and 44 formulas scattered
+// over the list; each step builds the task's system and its links anew.
+void BM_TaskWizardLinksOfFiftyRows(benchmark::State &state) {
+    if (!ready(state)) return;
+    std::unique_ptr<TMainForm> form = startProgram();
+    const TImageList images = kindImageList();
+    TTaskForm task(form.get());
+    task.setImageList(&images);
+    task.show();
+    QApplication::processEvents();
+    auto *formulas = task.findChild<TIDGrid *>("FormulesIDGrid");
+    auto *forward = task.findChild<QPushButton *>("ForwardButton");
+    auto *back = task.findChild<QPushButton *>("BackButton");
+    const int rows = formulas->RowCount();
+    for (int chosen = 0, row = 0; chosen < 50 && rows > 0; ++chosen, row = (row + 211) % rows) {
+        formulas->setCurrentRow(chosen < 6 ? chosen : row);
+        formulas->setCurrentColumn(1);
+        emit formulas->OnClick();
+    }
+    for (auto _ : state) {
+        forward->click();
+        QApplication::processEvents();
+        state.PauseTiming();
+        back->click();
+        state.ResumeTiming();
+    }
+    state.counters["chosen"] = task.model().CheckedFormulas();
+    forward->click();
+    state.counters["links"] = task.findChild<TIDGrid *>("LinksIDGrid")->RowCount();
+    quiet(state);
+}
+BENCHMARK(BM_TaskWizardLinksOfFiftyRows)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A task of ten formulas y_i=a_i*x_i+b linked through b, solved for b from
+// y0 and calculated: the system is transposed and calculated each time.
+void BM_TaskOfTenLinkedFormulas(benchmark::State &state) {
+    if (!ready(state)) return;
+    std::unique_ptr<TMainForm> form = startProgram();
+    TaskModel task;
+    task.FormCreate();
+    for (size_t row = 0; row < task.formulas().size(); ++row) {
+        const QString &description = task.formulas()[row].description;
+        for (int i = 0; i < 10; ++i)
+            if (description == QStringLiteral("Линейная зависимость номер %1").arg(i))
+                task.toggleFormula(static_cast<int>(row));
+    }
+    task.forward();
+    for (size_t row = 0; row < task.links().size(); ++row)
+        if (task.links()[row].taskName.startsWith('b')) task.toggleLink(static_cast<int>(row));
+    if (task.link() || task.CheckedFormulas() != 10) {
+        state.SkipWithError("the ten formulas could not be linked");
+        return;
+    }
+    task.forward();
+    const auto rowOf = [](const std::vector<TaskValueRow> &rows, const QString &name) {
+        for (size_t row = 0; row < rows.size(); ++row)
+            if (rows[row].texts.name == name) return static_cast<int>(row);
+        return -1;
+    };
+    task.toSources(rowOf(task.results(), QStringLiteral("y0")));
+    task.toResult(rowOf(task.sources(), QStringLiteral("b")));
+    for (size_t row = 0; row < task.sources().size(); ++row)
+        task.setSourceValue(static_cast<int>(row), QString::number(row + 2));
+    uint16_t code = 0;
+    for (auto _ : state) code = task.calculate();
+    if (code != 0) {
+        state.SkipWithError("the task was not solved");
+        return;
+    }
+    state.counters["results"] = static_cast<double>(task.results().size());
+    quiet(state);
+}
+BENCHMARK(BM_TaskOfTenLinkedFormulas)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace tessarin::bench

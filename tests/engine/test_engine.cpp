@@ -59,12 +59,30 @@ TEST(Engine, SolvesSystemsWithTheirDerivation) {
     ASSERT_TRUE(calculated.ok());
     EXPECT_EQ(value(calculated.value.get(), "b"), "4");
 
+    // A member taken out outlives its collection and joins another.
+    CollectionHandle other = newCollection();
+    ExpressionHandle taken = take(system.value.get(), 0);
+    ASSERT_NE(taken, nullptr);
+    EXPECT_EQ(text(taken.get()), "a=b+1");
+    EXPECT_EQ(size(system.value.get()), 1);
+    EXPECT_EQ(take(system.value.get(), 1), nullptr);
+    system.value.reset();
+    add(other.get(), std::move(taken));
+    EXPECT_EQ(text(member(other.get(), 0)), "a=b+1");
+
     const Result<CollectionHandle> refused = parseCollection({"a=b", "c=(("});
     EXPECT_FALSE(refused.ok());
     EXPECT_EQ(refused.value, nullptr);
 }
 
 // Outputs are bounded by the 64 KiB area and copied out whole.
+TEST(Engine, ComparesDimensions) {
+    const Dimension speed{{1, 0, -1}}, length{{1}};
+    EXPECT_TRUE(equalDimensions(speed, Dimension{{1, 0, -1}}));
+    EXPECT_FALSE(equalDimensions(speed, length));
+    EXPECT_TRUE(equalDimensions(Dimension{}, Dimension{}));
+}
+
 TEST(Engine, LongTextsComeBackWhole) {
     std::string sum = "y=x0";
     for (int i = 1; i < 3000; ++i) sum += "+x" + std::to_string(i);
