@@ -45,9 +45,10 @@ TEST(Icons, ApplicationIconRendersAtEverySize) {
 
 TEST(Icons, KindPicturesAreDrawnForTheScreensDensity) {
     const TImageList list = kindImageList();
-    ASSERT_EQ(list.Count(), 11);
+    // A blank, the ten kinds, then the not-chosen and chosen marks.
+    ASSERT_EQ(list.Count(), 13);
     const qreal density = QApplication::primaryScreen()->devicePixelRatio();
-    for (int kind = 1; kind <= 10; ++kind) {
+    for (int kind = 1; kind <= 12; ++kind) {
         const QPixmap image = list.Image(kind);
         EXPECT_EQ(image.deviceIndependentSize().toSize(), QSize(16, 16));
         EXPECT_EQ(image.width(), qRound(16 * density));
