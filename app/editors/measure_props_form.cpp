@@ -20,6 +20,8 @@ namespace tessarin {
 namespace {
 
 constexpr int kDialogContext = 91;
+// Room for a composite name such as "Килограмм-квадратный метр на секунду в квадрате".
+constexpr int kMinimumWidth = 380;
 
 }  // namespace
 
@@ -27,6 +29,7 @@ TMeasurePropsForm::TMeasurePropsForm(MeasureProps::AddQuantity addQuantity, QWid
     : QDialog(parent), model_(std::move(addQuantity)) {
     setObjectName(QStringLiteral("MeasurePropsForm"));
     setHelpContext(this, kDialogContext);
+    setMinimumWidth(kMinimumWidth);
     auto *layout = new QVBoxLayout(this);
     MarkLabeledEdit = addLabeledEdit(layout, QStringLiteral("MarkLabeledEdit"),
                                      QStringLiteral("Обозначение:"), sizeof(Measure::Mark));
@@ -151,7 +154,11 @@ void TMeasurePropsForm::showFields() {
     const QSignalBlocker quietMark(MarkLabeledEdit), quietName(NameLabeledEdit),
         quietValue(CoefficientRealEdit);
     if (MarkLabeledEdit->text() != model_.mark()) MarkLabeledEdit->setText(model_.mark());
-    if (NameLabeledEdit->text() != model_.name()) NameLabeledEdit->setText(model_.name());
+    if (NameLabeledEdit->text() != model_.name()) {
+        // A long composite name reads from its beginning.
+        NameLabeledEdit->setText(model_.name());
+        NameLabeledEdit->setCursorPosition(0);
+    }
     if (CoefficientRealEdit->Value() != model_.coefficient())
         CoefficientRealEdit->setValue(model_.coefficient());
 }
