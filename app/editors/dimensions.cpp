@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "main/base_lists.h"
+#include "editors/records.h"
 
 namespace tessarin {
 
@@ -12,22 +12,10 @@ Exponents exponentsOf(const DimensionClass *dimension) {
     return exponents;
 }
 
-std::array<char, 10> dimensionKey(const Exponents &exponents) {
-    std::array<char, 10> key{};
-    for (size_t i = 0; i < exponents.size(); ++i) key[i] = static_cast<char>(48 + exponents[i]);
-    return key;
-}
-
 DimensionClass *findDimensionClass(const Exponents &exponents) {
-    const auto key = dimensionKey(exponents);
-    if (std::find(key.begin(), key.begin() + 9, '\0') == key.begin() + 9)
-        return static_cast<DimensionClass *>(
-            FindUniqueObject(okDimensionClass, key.data(), nullptr, nullptr));
-    for (void *object : selectAll(okDimensionClass)) {
-        auto *dimension = static_cast<DimensionClass *>(object);
-        if (exponentsOf(dimension) == exponents) return dimension;
-    }
-    return nullptr;
+    Dimension dimension{};
+    std::copy(exponents.begin(), exponents.end(), dimension.Exponent);
+    return findDimensionClass(dimension);
 }
 
 }  // namespace tessarin

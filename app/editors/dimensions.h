@@ -1,5 +1,5 @@
-// Dimension vectors as the editors handle them: the nine exponents of a
-// class, and the stored class of a vector.
+// Dimension vectors as values: the nine exponents of a class, compared and
+// copied whole.
 #pragma once
 
 #include <array>
@@ -14,12 +14,7 @@ using Exponents = std::array<int8_t, 9>;
 // The exponents of `dimension`; all 0 for nil.
 Exponents exponentsOf(const DimensionClass *dimension);
 
-// The base's key text of a vector (character i is 48 + exponent i).
-std::array<char, 10> dimensionKey(const Exponents &exponents);
-
-// The stored class of the vector, or nil.  An exponent of -48 puts a zero
-// byte into the key text, which would end it early; such a vector is found
-// by its exponents instead.
+// The stored class of the vector, or nil.
 DimensionClass *findDimensionClass(const Exponents &exponents);
 
 }  // namespace tessarin

@@ -52,7 +52,7 @@ QByteArray unitInformation(const Measure &measure) {
 }
 
 MeasureProps::MeasureProps(AddQuantity addQuantity)
-    : addQuantity_(std::move(addQuantity)), working_(newOwnedRecord<Measure>(okMeasure)) {}
+    : addQuantity_(std::move(addQuantity)), working_(newRecord<Measure>()) {}
 
 MeasureProps::~MeasureProps() = default;
 
@@ -190,9 +190,9 @@ DimensionClass *MeasureProps::classOfComposite(const CompositeUnit &unit, const 
     if (DimensionClass *found = findDimensionClass(exponents)) return found;
     for (;;) {
         platform().message(MessageKind::Hint, noQuantityFor(typedMark));
-        auto dimension = newOwnedRecord<DimensionClass>(okDimensionClass);
+        auto dimension = newRecord<DimensionClass>();
         std::copy(exponents.begin(), exponents.end(), dimension->Exponent);
-        auto quantity = newOwnedRecord<Quantity>(okQuantity);
+        auto quantity = newRecord<Quantity>();
         quantity->DimensionClass = dimension.get();
         Quantity *offered = quantity.get();
         if (!addQuantity_ || !addQuantity_(offered)) {

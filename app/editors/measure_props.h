@@ -16,7 +16,7 @@
 #include "base.h"
 #include "editors/composite_unit.h"
 #include "editors/dimensions.h"
-#include "editors/owned_record.h"
+#include "editors/records.h"
 
 namespace tessarin {
 
@@ -88,7 +88,7 @@ class MeasureProps {
     DimensionClass *classOfComposite(const CompositeUnit &unit, const QString &typedMark);
 
     AddQuantity addQuantity_;
-    OwnedRecord<Measure> working_;
+    Owned<Measure> working_;
     Exponents dimension_{};
     std::vector<QuantityItem> quantities_;
     int generation_ = 0;

@@ -10,7 +10,7 @@
 
 #include "controls/idcontrols.h"
 #include "controls/realedit.h"
-#include "editors/form_parts.h"
+#include "editors/dialog_parts.h"
 #include "editors/units_props_form.h"
 #include "platform/platform.h"
 #include "platform/text.h"
@@ -25,16 +25,18 @@ constexpr int kMinimumWidth = 380;
 
 }  // namespace
 
-TMeasurePropsForm::TMeasurePropsForm(MeasureProps::AddQuantity addQuantity, QWidget *parent)
-    : QDialog(parent), model_(std::move(addQuantity)) {
+TMeasurePropsForm::TMeasurePropsForm(EditEntries *entries, QWidget *parent)
+    : QDialog(parent), model_([entries](Quantity *&quantity) {
+          return entries && entries->EditQuantity(EditMode::Add, quantity);
+      }) {
     setObjectName(QStringLiteral("MeasurePropsForm"));
     setHelpContext(this, kDialogContext);
     setMinimumWidth(kMinimumWidth);
     auto *layout = new QVBoxLayout(this);
-    MarkLabeledEdit = addLabeledEdit(layout, QStringLiteral("MarkLabeledEdit"),
-                                     QStringLiteral("Обозначение:"), sizeof(Measure::Mark));
-    NameLabeledEdit = addLabeledEdit(layout, QStringLiteral("NameLabeledEdit"),
-                                     QStringLiteral("Наименование:"), sizeof(Measure::Name));
+    MarkLabeledEdit = addLabeledEdit(layout, QStringLiteral("Обозначение:"),
+                                     QStringLiteral("MarkLabeledEdit"), sizeof(Measure::Mark) - 1);
+    NameLabeledEdit = addLabeledEdit(layout, QStringLiteral("Наименование:"),
+                                     QStringLiteral("NameLabeledEdit"), sizeof(Measure::Name) - 1);
     auto *coefficientLabel = new QLabel(QStringLiteral("Коэффициент пересчёта:"));
     CoefficientRealEdit = new TRealEdit;
     CoefficientRealEdit->setObjectName(QStringLiteral("CoefficientRealEdit"));
@@ -61,11 +63,12 @@ TMeasurePropsForm::TMeasurePropsForm(MeasureProps::AddQuantity addQuantity, QWid
     layout->addWidget(QuantitiesLabel);
     layout->addWidget(QuantitiesIDCheckListBox);
 
-    const DialogButtons buttons = addDialogButtons(this, layout, QStringLiteral("Measure_Edit"),
-                                                   QStringLiteral("&Отмена"), QStringLiteral("&Справка"));
-    OKButton = buttons.OKButton;
-    CancelButton = buttons.CancelButton;
-    HelpButton = buttons.HelpButton;
+    const DialogButtons buttons = dialogButtons(this, QStringLiteral("Measure_Edit"),
+                                                QStringLiteral("&Отмена"), QStringLiteral("&Справка"));
+    layout->addLayout(buttons.row);
+    OKButton = buttons.ok;
+    CancelButton = buttons.cancel;
+    HelpButton = buttons.help;
 
     connect(MarkLabeledEdit, &QLineEdit::textChanged, this, &TMeasurePropsForm::MarkLabeledEditChange);
     connect(NameLabeledEdit, &QLineEdit::textChanged, this, &TMeasurePropsForm::NameLabeledEditChange);

@@ -1,10 +1,11 @@
 // TMeasurePropsForm: the measure dialog, a thin form over MeasureProps.  The
 // composite-unit dialog opens from "С&войства..."; the quantity dialog (add
-// mode) through the function the form is given.
+// mode) through the edit entries the form is given.
 #pragma once
 
 #include <QDialog>
 
+#include "editors/edit_entries.h"
 #include "editors/measure_props.h"
 
 class QCheckBox;
@@ -20,7 +21,8 @@ class TRealEdit;
 class TMeasurePropsForm : public QDialog {
     Q_OBJECT
   public:
-    explicit TMeasurePropsForm(MeasureProps::AddQuantity addQuantity = {}, QWidget *parent = nullptr);
+    // Without entries a composite dimension that has no quantity is refused.
+    explicit TMeasurePropsForm(EditEntries *entries = nullptr, QWidget *parent = nullptr);
 
     void Load(const Measure &measure);
     void LoadQuantity(Quantity *quantity);

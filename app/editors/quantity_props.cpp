@@ -6,7 +6,7 @@
 
 namespace tessarin {
 
-QuantityProps::QuantityProps() : working_(newOwnedRecord<Quantity>(okQuantity)) {}
+QuantityProps::QuantityProps() : working_(newRecord<Quantity>()) {}
 
 void QuantityProps::Load(const Quantity &quantity) {
     *working_ = quantity;

@@ -6,7 +6,7 @@
 
 #include "base.h"
 #include "editors/dimensions.h"
-#include "editors/owned_record.h"
+#include "editors/records.h"
 
 namespace tessarin {
 
@@ -40,7 +40,7 @@ class QuantityProps {
     const Exponents &dimension() const { return dimension_; }
 
   private:
-    OwnedRecord<Quantity> working_;
+    Owned<Quantity> working_;
     Exponents dimension_{};
     bool addMode_ = false;
 };

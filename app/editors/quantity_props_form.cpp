@@ -7,7 +7,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "editors/form_parts.h"
+#include "editors/dialog_parts.h"
 #include "platform/platform.h"
 
 namespace tessarin {
@@ -40,8 +40,8 @@ TQuantityPropsForm::TQuantityPropsForm(QWidget *parent) : QDialog(parent) {
     setObjectName(QStringLiteral("QuantityPropsForm"));
     setHelpContext(this, kDialogContext);
     auto *layout = new QVBoxLayout(this);
-    NameLabeledEdit = addLabeledEdit(layout, QStringLiteral("NameLabeledEdit"), QStringLiteral("Название:"),
-                                     sizeof(Quantity::Name));
+    NameLabeledEdit = addLabeledEdit(layout, QStringLiteral("Название:"), QStringLiteral("NameLabeledEdit"),
+                                     sizeof(Quantity::Name) - 1);
     connect(NameLabeledEdit, &QLineEdit::textChanged, this, &TQuantityPropsForm::NameLabeledEditChange);
 
     auto *box = new QGroupBox(QStringLiteral("Размерность:"));
@@ -58,11 +58,12 @@ TQuantityPropsForm::TQuantityPropsForm(QWidget *parent) : QDialog(parent) {
     }
     layout->addWidget(box);
 
-    const DialogButtons buttons = addDialogButtons(this, layout, QStringLiteral("QuantityEditor_Command"),
-                                                   QStringLiteral("&Отмена"), QStringLiteral("&Справка"));
-    OKButton = buttons.OKButton;
-    CancelButton = buttons.CancelButton;
-    HelpButton = buttons.HelpButton;
+    const DialogButtons buttons = dialogButtons(this, QStringLiteral("QuantityEditor_Command"),
+                                                QStringLiteral("&Отмена"), QStringLiteral("&Справка"));
+    layout->addLayout(buttons.row);
+    OKButton = buttons.ok;
+    CancelButton = buttons.cancel;
+    HelpButton = buttons.help;
     refreshRules();
 }
 

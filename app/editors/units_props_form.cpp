@@ -8,7 +8,7 @@
 #include "base.h"
 #include "controls/idcontrols.h"
 #include "controls/realedit.h"
-#include "editors/form_parts.h"
+#include "editors/dialog_parts.h"
 #include "platform/platform.h"
 
 namespace tessarin {
@@ -27,11 +27,11 @@ TUnitsPropsForm::TUnitsPropsForm(CompositeUnit *unit, const QString &mark, const
     setWindowTitle(QStringLiteral("Составная единица"));
     setHelpContext(this, kDialogContext);
     auto *layout = new QVBoxLayout(this);
-    MarkLabeledEdit = addLabeledEdit(layout, QStringLiteral("MarkLabeledEdit"),
-                                     QStringLiteral("Обозначение:"), sizeof(Measure::Mark));
+    MarkLabeledEdit = addLabeledEdit(layout, QStringLiteral("Обозначение:"),
+                                     QStringLiteral("MarkLabeledEdit"), sizeof(Measure::Mark) - 1);
     MarkLabeledEdit->setReadOnly(true);
-    NameLabeledEdit = addLabeledEdit(layout, QStringLiteral("NameLabeledEdit"),
-                                     QStringLiteral("Наименование:"), sizeof(Measure::Name));
+    NameLabeledEdit = addLabeledEdit(layout, QStringLiteral("Наименование:"),
+                                     QStringLiteral("NameLabeledEdit"), sizeof(Measure::Name) - 1);
     NameLabeledEdit->setReadOnly(true);
     auto *coefficientLabel = new QLabel(QStringLiteral("Коэффициент пересчёта:"));
     CoefficientRealEdit = new TRealEdit;
@@ -57,11 +57,12 @@ TUnitsPropsForm::TUnitsPropsForm(CompositeUnit *unit, const QString &mark, const
     PrefixesIDRadioGroup->setItemIndex(0);
     layout->addWidget(PrefixesIDRadioGroup);
 
-    const DialogButtons buttons = addDialogButtons(this, layout, QStringLiteral("Unit_Edit"),
-                                                   QStringLiteral("&Отмена"), QStringLiteral("&Справка"));
-    OKButton = buttons.OKButton;
-    CancelButton = buttons.CancelButton;
-    HelpButton = buttons.HelpButton;
+    const DialogButtons buttons = dialogButtons(this, QStringLiteral("Unit_Edit"), QStringLiteral("&Отмена"),
+                                                QStringLiteral("&Справка"));
+    layout->addLayout(buttons.row);
+    OKButton = buttons.ok;
+    CancelButton = buttons.cancel;
+    HelpButton = buttons.help;
 
     model_.Open(unit, mark, name, coefficient);
     showFields();

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <limits>
 
-#include "app/editors_fixture.h"
+#include "app/units_fixture.h"
 #include "controls/idcontrols.h"
 #include "controls/realedit.h"
 #include "editors/measure_props.h"
@@ -24,11 +24,11 @@ const QString kUnitNotFound =
 const QString kNoQuantity = QStringLiteral("Для единицы \"%1\" не существует величины\r\nДобавьте величину");
 const QString kChangeTheMark = QStringLiteral("В таком случае измените обозначение единицы");
 
-class MeasureDialog : public EditorsOnBase {
+class MeasureDialog : public UnitsOnBase {
   protected:
     // A new measure for `quantity`, as the units tab makes one.
-    OwnedRecord<Measure> newMeasureOf(Quantity *quantity) {
-        auto measure = newOwnedRecord<Measure>(okMeasure);
+    Owned<Measure> newMeasureOf(Quantity *quantity) {
+        auto measure = tessarin::newRecord<Measure>();
         measure->DimensionClass = quantity->DimensionClass;
         return measure;
     }

@@ -8,14 +8,14 @@
 #include <QSpinBox>
 #include <QTest>
 
-#include "app/editors_fixture.h"
+#include "app/units_fixture.h"
 #include "editors/quantity_props.h"
 #include "editors/quantity_props_form.h"
 
 namespace tessarin::testing {
 namespace {
 
-using QuantityDialog = EditorsOnBase;
+using QuantityDialog = UnitsOnBase;
 
 TEST_F(QuantityDialog, LoadsTheNameAndTheExponentsOfItsClassIntoAWorkingCopy) {
     QuantityProps props;
@@ -90,9 +90,9 @@ TEST_F(QuantityDialog, FormWritesEachSpinEditIntoItsExponentAndTheNameIntoTheCop
 }
 
 TEST_F(QuantityDialog, AddModeLeavesOnlyTheNameAndOK) {
-    auto dimension = newOwnedRecord<DimensionClass>(okDimensionClass);
+    auto dimension = tessarin::newRecord<DimensionClass>();
     dimension->Exponent[0] = 3;
-    auto quantity = newOwnedRecord<Quantity>(okQuantity);
+    auto quantity = tessarin::newRecord<Quantity>();
     quantity->DimensionClass = dimension.get();
 
     TQuantityPropsForm form;

@@ -5,7 +5,7 @@
 #include <QAbstractButton>
 #include <QLineEdit>
 
-#include "app/editors_fixture.h"
+#include "app/units_fixture.h"
 #include "controls/idcontrols.h"
 #include "controls/realedit.h"
 #include "editors/measure_props.h"
@@ -15,7 +15,7 @@
 namespace tessarin::testing {
 namespace {
 
-class CompositeUnitDialog : public EditorsOnBase {
+class CompositeUnitDialog : public UnitsOnBase {
   protected:
     // A composite unit corrected with the stored units, as the measure
     // dialog hands it over.
