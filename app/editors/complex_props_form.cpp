@@ -16,6 +16,9 @@ namespace tessarin {
 
 namespace {
 
+// Room for the five columns of the variable list.
+constexpr int kMinimumWidth = 640;
+
 QToolButton *speedButton(const QString &name, const QString &text, const QString &hint) {
     auto *button = new QToolButton;
     button->setObjectName(name);
@@ -30,6 +33,7 @@ TComplexPropsForm::TComplexPropsForm(EditEntries &entries, QWidget *parent)
     : QDialog(parent), VarsFrame(new TVarsFrame(entries)), rows_(*VarsFrame), model_(rows_) {
     setObjectName(QStringLiteral("ComplexPropsForm"));
     VarsFrame->setObjectName(QStringLiteral("VarsFrame"));
+    setMinimumWidth(kMinimumWidth);
     auto *fields = new QVBoxLayout;
     DescriptionLabeledEdit =
         addLabeledEdit(fields, QStringLiteral("Описание:"), QStringLiteral("DescriptionLabeledEdit"),
@@ -95,6 +99,7 @@ void TComplexPropsForm::Load(Complex &complex) {
     {
         const QSignalBlocker quiet(DescriptionLabeledEdit);
         DescriptionLabeledEdit->setText(model_.description());
+        DescriptionLabeledEdit->setCursorPosition(0);
     }
     showRows();
     PictureFrame->load(complex.Picture);

@@ -13,10 +13,18 @@
 
 namespace tessarin {
 
+namespace {
+
+// Room for the five columns of the variable list.
+constexpr int kMinimumWidth = 640;
+
+}  // namespace
+
 TFormulaPropsForm::TFormulaPropsForm(EditEntries &entries, QWidget *parent)
     : QDialog(parent), VarsFrame(new TVarsFrame(entries)), rows_(*VarsFrame), model_(rows_) {
     setObjectName(QStringLiteral("FormulaPropsForm"));
     VarsFrame->setObjectName(QStringLiteral("VarsFrame"));
+    setMinimumWidth(kMinimumWidth);
     auto *fields = new QVBoxLayout;
     DescriptionLabeledEdit =
         addLabeledEdit(fields, QStringLiteral("Описание:"), QStringLiteral("DescriptionLabeledEdit"),
@@ -70,6 +78,7 @@ void TFormulaPropsForm::Load(Formula &formula) {
     {
         const QSignalBlocker quietDescription(DescriptionLabeledEdit), quietContent(ContentLabeledEdit);
         DescriptionLabeledEdit->setText(model_.description());
+        DescriptionLabeledEdit->setCursorPosition(0);
         ContentLabeledEdit->setText(model_.content());
     }
     PictureFrame->load(formula.Picture);
