@@ -17,6 +17,7 @@
 
 #include "base.h"
 #include "editors/edit_entries.h"
+#include "editors/formula_props_form.h"
 #include "editors/records.h"
 #include "editors/tie_frame.h"
 #include "editors/vars_frame.h"
@@ -485,6 +486,47 @@ void BM_CheckDimensionsOfLargeFormula(benchmark::State &state) {
     quiet(state);
 }
 BENCHMARK(BM_CheckDimensionsOfLargeFormula)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Opening the formula dialog on a formula of 20 variables, each described in
+// the base: the text parsed, the list built and every description looked up
+// by mark among the variables of the base.
+void BM_OpenFormulaDialog(benchmark::State &state) {
+    if (!ready(state)) return;
+    std::unique_ptr<TMainForm> form = startProgram();
+    QByteArray text("y=x0");
+    for (int i = 1; i < 19; ++i) text += "+x" + QByteArray::number(i);
+    auto *formula = static_cast<Formula *>(NewObject(okFormula));
+    setFieldText(formula->Description, QStringLiteral("Сумма двадцати величин"));
+    setFieldText(formula->Content, QString::fromLatin1(text));
+    if (AddToBase(okFormula, formula) != 0xFF) {
+        state.SkipWithError("the base refused the formula");
+        return;
+    }
+    QList<QByteArray> marks = text.mid(2).split('+');
+    marks << "y";
+    for (const QByteArray &mark : marks) {
+        auto *variable = static_cast<Variable *>(NewObject(okVariable));
+        setFieldText(variable->Mark, QString::fromLatin1(mark));
+        setFieldText(variable->Description, QStringLiteral("Слагаемое ") + QString::fromLatin1(mark));
+        variable->Formula = formula;
+        AddToBase(okVariable, variable);
+    }
+    DecliningEntries entries;
+    int rows = 0;
+    double processor = 0;
+    for (auto _ : state) {
+        const double begin = threadSeconds();
+        TFormulaPropsForm dialog(entries);
+        dialog.Load(*formula);
+        rows = dialog.varsFrame().list().count();
+        processor += threadSeconds() - begin;
+    }
+    state.counters["cpu_ms"] = benchmark::Counter(processor * 1e3, benchmark::Counter::kAvgIterations);
+    state.counters["rows"] = rows;
+    if (rows != 20) state.SkipWithError("the list is not the formula's 20 variables");
+    quiet(state);
+}
+BENCHMARK(BM_OpenFormulaDialog)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace tessarin::bench
