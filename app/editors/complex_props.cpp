@@ -81,7 +81,7 @@ void ComplexProps::enterFormula(int row, const QString &text) {
 }
 
 bool ComplexProps::buildList() {
-    textbase::CollectionHandle system = parseRows();
+    engine::CollectionHandle system = parseRows();
     if (!system) return false;
     // The rows described so far keep their descriptions; only then may the
     // system they were dimensioned in go.
@@ -94,17 +94,15 @@ bool ComplexProps::buildList() {
     return true;
 }
 
-textbase::CollectionHandle ComplexProps::parseRows() {
-    textbase::CollectionHandle system(CreateCollection());
-    for (const FormulaRow &row : rows_) {
-        textbase::ExpressionHandle member(CreateExpression(toBase(row.content).constData()));
-        if (const uint16_t code = SolverLastResult()) {
-            ShowSolverError(code);
-            return nullptr;
-        }
-        AddToCollection(system.get(), member.release());
+engine::CollectionHandle ComplexProps::parseRows() {
+    std::vector<std::string> texts;
+    for (const FormulaRow &row : rows_) texts.push_back(toBase(row.content).toStdString());
+    engine::Result<engine::CollectionHandle> system = engine::parseCollection(texts);
+    if (!system.ok()) {
+        ShowSolverError(system.code);
+        return nullptr;
     }
-    return system;
+    return std::move(system.value);
 }
 
 void ComplexProps::evaluateOK() {

@@ -12,7 +12,7 @@
 
 #include "editors/records.h"
 #include "editors/variable_rows.h"
-#include "textbase/engine.h"
+#include "engine/engine.h"
 
 namespace tessarin {
 
@@ -65,7 +65,7 @@ class ComplexProps {
   private:
     void evaluateOK();
     void markStale() { listBuilt_ = false; }
-    textbase::CollectionHandle parseRows();
+    engine::CollectionHandle parseRows();
 
     VariableRows &list_;
     Owned<Complex> working_;
@@ -73,7 +73,7 @@ class ComplexProps {
     std::vector<FormulaRow> rows_;
     // The system the list was built from; kept while the list is stale, as
     // the list still shows and dimensions its variables.
-    textbase::CollectionHandle collection_;
+    engine::CollectionHandle collection_;
     bool listBuilt_ = false;
     bool okEnabled_ = false;
 };

@@ -1,73 +1,66 @@
 #include "editors/composite_unit.h"
 
-#include "main/base_lists.h"
 #include "platform/text.h"
 
 namespace tessarin {
 
 namespace {
 
-// The text the last call wrote into the program's text area.
-template <typename Call>
-QString written(Call call) {
-    char *area = textBuffer();
-    area[0] = '\0';
-    call(&area);
-    return textBufferText();
+QStringList converted(const std::vector<std::string> &texts) {
+    QStringList converted;
+    for (const std::string &text : texts) converted << fromBase(text);
+    return converted;
 }
 
-QStringList splitNames(const QString &joined) {
-    // The piece after the last separator is always a name, even when empty.
-    return joined.split(QLatin1Char(';'));
+std::string toEngine(const QString &text) {
+    return toBase(text).toStdString();
 }
 
 }  // namespace
 
 CompositeUnit::CompositeUnit(const QString &mark) {
-    handle_.reset(CreateComposition(toBase(mark).constData()));
-    parseCode_ = SolverLastResult();
+    engine::Result<engine::CompositionHandle> parsed = engine::parseComposition(toEngine(mark));
+    handle_ = std::move(parsed.value);
+    parseCode_ = parsed.code;
 }
 
 QStringList CompositeUnit::units() const {
-    const QString joined = written([&](char **area) { CompositionUnitList(handle_.get(), area); });
-    return joined.isEmpty() ? QStringList() : splitNames(joined);
+    return converted(engine::compositionUnits(handle_.get()));
 }
 
 void CompositeUnit::correct(const QByteArray &information) {
-    CorrectComposition(handle_.get(), information.constData());
+    engine::correctComposition(handle_.get(), information.toStdString());
 }
 
 QString CompositeUnit::mark() const {
-    return written([&](char **area) { FormCompositionMark(handle_.get(), area); });
+    return fromBase(engine::compositionMark(handle_.get()));
 }
 
 QString CompositeUnit::name() const {
-    return written([&](char **area) { FormCompositionName(handle_.get(), area); });
+    return fromBase(engine::compositionName(handle_.get()));
 }
 
 long double CompositeUnit::multiplier() const {
-    return FormCompositionMultiplier(handle_.get());
+    return engine::compositionMultiplier(handle_.get());
 }
 
 Exponents CompositeUnit::dimension() const {
-    Dimension dimension{};
-    Dimension *area = &dimension;
-    DimensingComposition(handle_.get(), &area);
+    const Dimension dimension = engine::compositionDimension(handle_.get());
     Exponents exponents{};
     std::copy(dimension.Exponent, dimension.Exponent + 9, exponents.begin());
     return exponents;
 }
 
 uint8_t CompositeUnit::prefix(const QString &unit) const {
-    return GetCompositionPrefix(handle_.get(), toBase(unit).constData());
+    return engine::compositionPrefix(handle_.get(), toEngine(unit));
 }
 
 void CompositeUnit::setPrefix(const QString &unit, uint8_t prefix) {
-    SetCompositionPrefix(handle_.get(), toBase(unit).constData(), prefix);
+    engine::setCompositionPrefix(handle_.get(), toEngine(unit), prefix);
 }
 
 QStringList prefixNames() {
-    return splitNames(written([](char **area) { PrefixList(area); }));
+    return QStringList{QString()} + converted(engine::prefixes());
 }
 
 }  // namespace tessarin

@@ -6,10 +6,9 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
-#include <memory>
 
 #include "editors/dimensions.h"
-#include "solver.h"
+#include "engine/engine.h"
 
 namespace tessarin {
 
@@ -35,10 +34,7 @@ class CompositeUnit {
     void setPrefix(const QString &unit, uint8_t prefix);
 
   private:
-    struct Deleter {
-        void operator()(SolverComposition *composition) const { DestroyComposition(composition); }
-    };
-    std::unique_ptr<SolverComposition, Deleter> handle_;
+    engine::CompositionHandle handle_;
     uint16_t parseCode_ = 0;
 };
 

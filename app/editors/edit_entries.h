@@ -7,10 +7,9 @@
 #include <cstdint>
 
 #include "base.h"
+#include "editors/editors.h"
 
 namespace tessarin {
-
-enum class EditMode : uint8_t { Create = 0, Duplicate = 1, Change = 2, Add = 3, Delete = 4 };
 
 class EditEntries {
   public:

@@ -39,7 +39,7 @@ void FormulaProps::setContent(const QString &text) {
 
 bool FormulaProps::buildList() {
     dropList();
-    textbase::ExpressionHandle parsed(CreateExpression(working_->Content));
+    engine::ExpressionHandle parsed(CreateExpression(working_->Content));
     if (const uint16_t code = SolverLastResult()) {
         ShowSolverError(code);
         return false;

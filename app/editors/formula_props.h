@@ -7,7 +7,7 @@
 
 #include "editors/records.h"
 #include "editors/variable_rows.h"
-#include "textbase/engine.h"
+#include "engine/engine.h"
 
 namespace tessarin {
 
@@ -49,7 +49,7 @@ class FormulaProps {
     VariableRows &rows_;
     Owned<Formula> working_;
     Formula *source_ = nullptr;
-    textbase::ExpressionHandle expression_;
+    engine::ExpressionHandle expression_;
     bool listBuilt_ = false;
 };
 

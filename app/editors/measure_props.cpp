@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/engine.h"
 #include "main/base_lists.h"
 #include "main/solver_messages.h"
 #include "platform/platform.h"
@@ -34,14 +35,11 @@ QByteArray informationField(const char *field, size_t size) {
 }  // namespace
 
 QByteArray unitInformation(const Measure &measure) {
-    char *area = textBuffer();
-    area[0] = '\0';
-    ValToStr(measure.Coefficient, &area);
     QByteArray entry = informationField(measure.Mark, sizeof measure.Mark);
     entry += '=';
     entry += informationField(measure.Name, sizeof measure.Name);
     entry += '=';
-    entry += QByteArray(textBuffer()).trimmed();
+    entry += QByteArray::fromStdString(engine::valueText(measure.Coefficient)).trimmed();
     entry += '=';
     const Exponents exponents = exponentsOf(measure.DimensionClass);
     for (size_t i = 0; i < exponents.size(); ++i) {

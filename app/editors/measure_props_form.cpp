@@ -10,7 +10,9 @@
 
 #include "controls/idcontrols.h"
 #include "controls/realedit.h"
+#include "dialogs/help_contexts.h"
 #include "editors/dialog_parts.h"
+#include "editors/editors.h"
 #include "editors/units_props_form.h"
 #include "platform/platform.h"
 #include "platform/text.h"
@@ -19,18 +21,16 @@ namespace tessarin {
 
 namespace {
 
-constexpr int kDialogContext = 91;
 // Room for a composite name such as "Килограмм-квадратный метр на секунду в квадрате".
 constexpr int kMinimumWidth = 380;
 
 }  // namespace
 
-TMeasurePropsForm::TMeasurePropsForm(EditEntries *entries, QWidget *parent)
-    : QDialog(parent), model_([entries](Quantity *&quantity) {
-          return entries && entries->EditQuantity(EditMode::Add, quantity);
-      }) {
+TMeasurePropsForm::TMeasurePropsForm(QWidget *parent)
+    : QDialog(parent),
+      model_([](Quantity *&quantity) { return editors().EditQuantity(EditMode::Add, quantity); }) {
     setObjectName(QStringLiteral("MeasurePropsForm"));
-    setHelpContext(this, kDialogContext);
+    setHelpContext(this, kMeasureDialogContext);
     setMinimumWidth(kMinimumWidth);
     auto *layout = new QVBoxLayout(this);
     MarkLabeledEdit = addLabeledEdit(layout, QStringLiteral("Обозначение:"),

@@ -1,11 +1,10 @@
 // TMeasurePropsForm: the measure dialog, a thin form over MeasureProps.  The
 // composite-unit dialog opens from "С&войства..."; the quantity dialog (add
-// mode) through the edit entries the form is given.
+// mode) through the editors interface.
 #pragma once
 
 #include <QDialog>
 
-#include "editors/edit_entries.h"
 #include "editors/measure_props.h"
 
 class QCheckBox;
@@ -21,8 +20,7 @@ class TRealEdit;
 class TMeasurePropsForm : public QDialog {
     Q_OBJECT
   public:
-    // Without entries a composite dimension that has no quantity is refused.
-    explicit TMeasurePropsForm(EditEntries *entries = nullptr, QWidget *parent = nullptr);
+    explicit TMeasurePropsForm(QWidget *parent = nullptr);
 
     void Load(const Measure &measure);
     void LoadQuantity(Quantity *quantity);

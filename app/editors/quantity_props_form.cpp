@@ -7,14 +7,13 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "dialogs/help_contexts.h"
 #include "editors/dialog_parts.h"
 #include "platform/platform.h"
 
 namespace tessarin {
 
 namespace {
-
-constexpr int kDialogContext = 90;
 
 struct ExponentControl {
     const char *name;
@@ -38,7 +37,7 @@ constexpr std::array<ExponentControl, 9> kExponentControls = {{
 
 TQuantityPropsForm::TQuantityPropsForm(QWidget *parent) : QDialog(parent) {
     setObjectName(QStringLiteral("QuantityPropsForm"));
-    setHelpContext(this, kDialogContext);
+    setHelpContext(this, kQuantityDialogContext);
     auto *layout = new QVBoxLayout(this);
     NameLabeledEdit = addLabeledEdit(layout, QStringLiteral("Название:"), QStringLiteral("NameLabeledEdit"),
                                      sizeof(Quantity::Name) - 1);

@@ -8,6 +8,7 @@
 #include "base.h"
 #include "controls/idcontrols.h"
 #include "controls/realedit.h"
+#include "dialogs/help_contexts.h"
 #include "editors/dialog_parts.h"
 #include "platform/platform.h"
 
@@ -15,7 +16,6 @@ namespace tessarin {
 
 namespace {
 
-constexpr int kDialogContext = 92;
 constexpr int kPrefixColumns = 4;
 
 }  // namespace
@@ -25,7 +25,7 @@ TUnitsPropsForm::TUnitsPropsForm(CompositeUnit *unit, const QString &mark, const
     : QDialog(parent) {
     setObjectName(QStringLiteral("UnitsPropsForm"));
     setWindowTitle(QStringLiteral("Составная единица"));
-    setHelpContext(this, kDialogContext);
+    setHelpContext(this, kUnitsDialogContext);
     auto *layout = new QVBoxLayout(this);
     MarkLabeledEdit = addLabeledEdit(layout, QStringLiteral("Обозначение:"),
                                      QStringLiteral("MarkLabeledEdit"), sizeof(Measure::Mark) - 1);

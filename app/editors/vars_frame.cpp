@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "controls/idcontrols.h"
+#include "engine/engine.h"
 #include "main/base_lists.h"
-#include "textbase/engine.h"
 
 namespace tessarin {
 
@@ -19,10 +19,8 @@ const QString kChecked = QStringLiteral("Размерности проверен
 // ---- the engine's side of a list: its names, dimensions and check ----
 
 QByteArray writtenText(void (*call)(void *, char **), void *handle) {
-    char *out = textBuffer();
-    out[0] = 0;
-    call(handle, &out);
-    return QByteArray(out, static_cast<qsizetype>(strnlen(out, SOLVER_TEXT_BUFFER)));
+    const std::string text = engine::outputText([&](char **out) { call(handle, out); });
+    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 QByteArray namesOf(Expression expression) {
@@ -68,20 +66,20 @@ struct Source {
 // a second check over the same tree would start from the units of the
 // first.  Each check therefore reads the text afresh; a text the engine
 // cannot write back whole is checked where it stands.
-textbase::ExpressionHandle freshCopy(Expression expression) {
+engine::ExpressionHandle freshCopy(Expression expression) {
     const QByteArray text = writtenText(
         [](void *e, char **out) { GetStrExpression(static_cast<Expression>(e), out); }, expression);
     if (text.size() >= SOLVER_TEXT_BUFFER - 1) return nullptr;
-    textbase::ExpressionHandle copy(CreateExpression(text.constData()));
+    engine::ExpressionHandle copy(CreateExpression(text.constData()));
     if (SolverLastResult() != 0) return nullptr;
     return copy;
 }
 
-textbase::CollectionHandle freshCopy(Collection collection) {
-    textbase::CollectionHandle copy(CreateCollection());
+engine::CollectionHandle freshCopy(Collection collection) {
+    engine::CollectionHandle copy(CreateCollection());
     const int32_t members = CollectionAmount(collection);
     for (int32_t i = 0; i < members; ++i) {
-        textbase::ExpressionHandle member = freshCopy(GetExpressionByIndex(collection, i));
+        engine::ExpressionHandle member = freshCopy(GetExpressionByIndex(collection, i));
         if (!member) return nullptr;
         AddToCollection(copy.get(), member.release());
     }
@@ -237,8 +235,8 @@ VariableList::Outcome VariableList::checkDimensions() {
     // The first check reads the hosting dialog's own tree, which no analysis
     // has touched yet; later ones read the text afresh, where every variable
     // starts open and only the described ones need telling.
-    textbase::ExpressionHandle expression = expression_ && analysed_ ? freshCopy(expression_) : nullptr;
-    textbase::CollectionHandle collection = collection_ && analysed_ ? freshCopy(collection_) : nullptr;
+    engine::ExpressionHandle expression = expression_ && analysed_ ? freshCopy(expression_) : nullptr;
+    engine::CollectionHandle collection = collection_ && analysed_ ? freshCopy(collection_) : nullptr;
     const bool fresh = expression || collection;
     const Source source{expression ? expression.get() : expression_,
                         collection ? collection.get() : collection_};
@@ -251,7 +249,7 @@ VariableList::Outcome VariableList::checkDimensions() {
     }
     if (const uint16_t code = source.check()) {
         checked_ = false;
-        return {MessageKind::Error, QString::fromUtf8(textbase::solver_message(code))};
+        return {MessageKind::Error, QString::fromUtf8(engine::message(code))};
     }
     for (Row &row : rows_) {
         if (row.record->Tie) continue;

@@ -2,8 +2,8 @@
 
 #include <memory>
 
+#include "engine/engine.h"
 #include "platform/text.h"
-#include "solver.h"
 
 namespace tessarin {
 
@@ -33,25 +33,7 @@ std::vector<void *> selectChildren(ObjectKind parentKind, void *parent, ObjectKi
 }
 
 QString objectPath(ObjectKind kind, void *object) {
-    // The library writes at most 65,535 characters and the zero byte.
-    char *out = textBuffer();
-    out[0] = 0;
-    ObjectPath(kind, object, &out);
-    return textBufferText();
-}
-
-char *textBuffer() {
-    static const auto buffer = std::make_unique<char[]>(SOLVER_TEXT_BUFFER);
-    return buffer.get();
-}
-
-char *resultTextBuffer() {
-    static const auto buffer = std::make_unique<char[]>(SOLVER_TEXT_BUFFER);
-    return buffer.get();
-}
-
-QString textBufferText() {
-    return fromBase(textBuffer(), SOLVER_TEXT_BUFFER);
+    return fromBase(engine::outputText([&](char **out) { ObjectPath(kind, object, out); }));
 }
 
 }  // namespace tessarin

@@ -1,6 +1,5 @@
-// The program's one result list and one text area for the libraries' calls
-// that return lists or texts.  Each answer is copied out at once, since the
-// next call overwrites it.
+// The program's one result list for the Base library's queries.  Each answer
+// is copied out at once, since the next query overwrites it.
 #pragma once
 
 #include <QString>
@@ -16,13 +15,5 @@ std::vector<void *> selectAll(ObjectKind kind);
 std::vector<void *> selectChildren(ObjectKind parentKind, void *parent, ObjectKind childKind);
 // The path of a group or complex, as the level label shows it.
 QString objectPath(ObjectKind kind, void *object);
-
-// The program-wide text area of SOLVER_TEXT_BUFFER bytes, for output texts of
-// the Solver library.
-char *textBuffer();
-// A second area of the same size, for the calls that write two texts.
-char *resultTextBuffer();
-// The text the last call wrote into the text area.
-QString textBufferText();
 
 }  // namespace tessarin

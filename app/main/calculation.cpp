@@ -5,13 +5,14 @@
 #include <QStringList>
 #include <memory>
 
+#include "editors/editors.h"
+#include "engine/engine.h"
 #include "main/base_lists.h"
 #include "main/main_form.h"
 #include "main/report_form.h"
 #include "main/solver_messages.h"
 #include "platform/platform.h"
 #include "platform/text.h"
-#include "textbase/engine.h"
 
 namespace tessarin {
 
@@ -21,12 +22,8 @@ namespace {
 // no Windows-1251 form is refused with it before it reaches the engine.
 constexpr uint16_t kInvalidCharacter = 2;
 
-using textbase::CollectionHandle;
-using textbase::ExpressionHandle;
-
-// Shows the engine's failure of the call just made; true when it failed.
-bool engineFailed() {
-    const uint16_t code = SolverLastResult();
+// Shows the engine's failure `code`; true when it is one.
+bool engineFailed(engine::Code code) {
     if (code != 0) ShowSolverError(code);
     return code != 0;
 }
@@ -72,10 +69,11 @@ VariableRowTexts rowTexts(const TIDGrid *grid, int row) {
             grid->CellText(kVariableValueColumn, row), grid->CellText(kVariableUnitColumn, row)};
 }
 
-QString namesJoined(const TIDGrid *grid) {
-    QStringList names;
-    for (int row = 0; row < grid->RowCount(); ++row) names << grid->CellText(kVariableNameColumn, row);
-    return names.join(QLatin1Char(';'));
+std::vector<std::string> rowNames(const TIDGrid *grid) {
+    std::vector<std::string> names;
+    for (int row = 0; row < grid->RowCount(); ++row)
+        names.push_back(toBase(grid->CellText(kVariableNameColumn, row)).toStdString());
+    return names;
 }
 
 // Appends a row for `variable` under `name`; the grid's owner writes the rest.
@@ -88,31 +86,14 @@ void appendVariableRow(TIDGrid *grid, const QString &name, void *variable) {
 }
 
 QString expressionText(Expression expression) {
-    char *out = textBuffer();
-    out[0] = 0;
-    GetStrExpression(expression, &out);
-    return textBufferText();
+    return fromBase(engine::text(expression));
 }
 
-QString expressionValue(Expression expression, const QString &name) {
-    char *out = textBuffer();
-    out[0] = 0;
-    ExpressionVarValue(expression, toBase(name).constData(), &out);
-    return textBufferText();
-}
-
-QString collectionValue(Collection collection, const QString &name) {
-    char *out = textBuffer();
-    out[0] = 0;
-    CollectionVarValue(collection, toBase(name).constData(), &out);
-    return textBufferText();
-}
-
-// Hands every source row's value to the engine through `set` (name and value
-// text, both Windows-1251), gathering the rows' source lines; false, after
-// the message, at the first row the engine refuses.
-template <typename Set>
-bool substituteSources(const TIDGrid *grid, QString &initialData, Set set) {
+// Hands every source row's value to `parsed` (an expression or a
+// collection), gathering the rows' source lines; false, after the message,
+// at the first row the engine refuses.
+template <typename Parsed>
+bool substituteSources(const TIDGrid *grid, QString &initialData, Parsed parsed) {
     for (int row = 0; row < grid->RowCount(); ++row) {
         const VariableRowTexts texts = rowTexts(grid, row);
         const QString value = sourceValueText(texts, rowCoefficient(grid, row));
@@ -120,8 +101,9 @@ bool substituteSources(const TIDGrid *grid, QString &initialData, Set set) {
             ShowSolverError(kInvalidCharacter);
             return false;
         }
-        set(toBase(texts.name).constData(), toBase(value).constData());
-        if (engineFailed()) return false;
+        if (engineFailed(
+                engine::setVariable(parsed, toBase(texts.name).toStdString(), toBase(value).toStdString())))
+            return false;
         appendLine(initialData, sourceLine(texts));
     }
     return true;
@@ -138,23 +120,16 @@ void showResult(TIDGrid *grid, int row, const QString &result) {
 
 // A collection of the complex's formulas, in the base's order; null, after
 // the message, when a stored formula does not parse.
-CollectionHandle complexCollection(Complex *complex) {
-    CollectionHandle collection(CreateCollection());
-    for (void *member : selectChildren(okComplex, complex, okFormula)) {
-        ExpressionHandle expression(
-            CreateExpression(fieldText(static_cast<Formula *>(member)->Content).constData()));
-        if (engineFailed()) return nullptr;
-        AddToCollection(collection.get(), expression.release());
-    }
-    return collection;
+engine::CollectionHandle complexCollection(Complex *complex) {
+    std::vector<std::string> texts;
+    for (void *member : selectChildren(okComplex, complex, okFormula))
+        texts.push_back(fieldText(static_cast<Formula *>(member)->Content).toStdString());
+    engine::Result<engine::CollectionHandle> collection = engine::parseCollection(texts);
+    if (engineFailed(collection.code)) return nullptr;
+    return std::move(collection.value);
 }
 
 }  // namespace
-
-Protocol &TMainForm::currentProtocol() {
-    if (!LastProtocol) LastProtocol = std::make_unique<Protocol>();
-    return *LastProtocol;
-}
 
 void TMainForm::CalcActionExecute() {
     switch (PageControl->currentIndex()) {
@@ -174,14 +149,15 @@ void TMainForm::calculateOnFormulasPage() {
     // Without a variable to find there is nothing to calculate (the command
     // is disabled then); the last protocol stays.
     if (ResultIDGrid->RowCount() == 0) return;
-    LastProtocol = std::make_unique<Protocol>();
+    State.newProtocol();
+    const uint8_t mode = Settings.ReportMode;
     switch (currentObjectKind()) {
-        case kKindFormula:
-            if (CalcFormula() && (ReportMode == 3 || (ReportMode == 2 && Transposed)))
-                ShowProtocol(*LastProtocol);
+        case okFormula:
+            if (CalcFormula() && (mode == 3 || (mode == 2 && State.Transposed)))
+                ShowProtocol(*State.LastProtocol());
             break;
-        case kKindComplex:
-            if (CalcComplex() && ReportMode >= 1 && ReportMode <= 3) ShowProtocol(*LastProtocol);
+        case okComplex:
+            if (CalcComplex() && mode >= 1 && mode <= 3) ShowProtocol(*State.LastProtocol());
             break;
         default:
             break;
@@ -189,69 +165,56 @@ void TMainForm::calculateOnFormulasPage() {
 }
 
 bool TMainForm::CalcFormula() {
-    auto *formula = static_cast<Formula *>(currentObject());
-    if (!formula || currentObjectKind() != kKindFormula || ResultIDGrid->RowCount() == 0) return false;
-    Protocol &protocol = currentProtocol();
+    const ObjectRef current = currentRef();
+    auto *formula = current.as<Formula>();
+    if (!formula || current.kind != okFormula || ResultIDGrid->RowCount() == 0) return false;
+    Protocol &protocol = State.protocol();
     const QString shown = ObjectsIDGrid->CellText(kObjectFormulaColumn, ObjectsIDGrid->CurrentRow());
 
-    if (CurrentExpression) DestroyExpression(CurrentExpression);
-    CurrentExpression = CreateExpression(toBase(shown).constData());
-    if (engineFailed()) return false;
-    const auto set = [this](const char *name, const char *value) {
-        SetExpressionVariable(CurrentExpression, name, value);
-    };
-    if (!substituteSources(VarsIDGrid, protocol.InitialData, set)) return false;
+    engine::Result<engine::ExpressionHandle> parsed = engine::parse(toBase(shown).toStdString());
+    State.setExpression(std::move(parsed.value));
+    if (engineFailed(parsed.code)) return false;
+    if (!substituteSources(VarsIDGrid, protocol.InitialData, State.CurrentExpression())) return false;
 
     protocol.Unknowns = unknownLine(rowTexts(ResultIDGrid, 0));
     const QString content = fromField(formula->Content);
     protocol.Formulas = formulaLine(fromField(formula->Description), content);
     if (content != shown) protocol.Derivation = shown;
-    protocol.Substitution = expressionText(CurrentExpression);
+    protocol.Substitution = expressionText(State.CurrentExpression());
 
-    const ExpressionHandle calculated(CalcExpression(CurrentExpression));
-    if (engineFailed()) return false;
-    showResult(ResultIDGrid, 0,
-               expressionValue(calculated.get(), ResultIDGrid->CellText(kVariableNameColumn, 0)));
+    const engine::Result<engine::ExpressionHandle> calculated = engine::calculate(State.CurrentExpression());
+    if (engineFailed(calculated.code)) return false;
+    const std::string name = toBase(ResultIDGrid->CellText(kVariableNameColumn, 0)).toStdString();
+    showResult(ResultIDGrid, 0, fromBase(engine::value(calculated.value.get(), name)));
     protocol.Answer = answerLine(rowTexts(ResultIDGrid, 0));
     ResultIDGrid->viewport()->update();
     return true;
 }
 
 bool TMainForm::CalcComplex() {
-    auto *complex = static_cast<Complex *>(currentObject());
-    if (!complex || currentObjectKind() != kKindComplex) return false;
-    Protocol &protocol = currentProtocol();
+    const ObjectRef current = currentRef();
+    auto *complex = current.as<Complex>();
+    if (!complex || current.kind != okComplex) return false;
+    Protocol &protocol = State.protocol();
 
-    if (CurrentCollection) DestroyCollection(CurrentCollection);
-    CurrentCollection = nullptr;
-    CollectionHandle members = complexCollection(complex);
-    if (!members) return false;
-    CurrentCollection = members.release();
+    State.setCollection(complexCollection(complex));
+    if (!State.CurrentCollection()) return false;
 
     QString derivation;
-    if (SplitChanged) {
-        const QByteArray given = toBase(namesJoined(VarsIDGrid));
-        const QByteArray wanted = toBase(namesJoined(ResultIDGrid));
-        char *out = textBuffer();
-        out[0] = 0;
-        CollectionHandle solved(
-            TransposeCollection(CurrentCollection, given.constData(), wanted.constData(), &out));
-        derivation = textBufferText();
-        if (engineFailed()) {
-            solved.reset();
-            SplitChanged = false;
-            SelectObject(kKindComplex, complex);
+    if (State.SplitChanged) {
+        engine::Result<engine::Solved> solved =
+            engine::transpose(State.CurrentCollection(), rowNames(VarsIDGrid), rowNames(ResultIDGrid));
+        derivation = fromBase(solved.value.derivation);
+        if (engineFailed(solved.code)) {
+            State.SplitChanged = false;
+            SelectObject(okComplex, complex);
             RefreshCommands();
             return false;
         }
-        DestroyCollection(CurrentCollection);
-        CurrentCollection = solved.release();
+        State.setCollection(std::move(solved.value.collection));
     }
 
-    const auto set = [this](const char *name, const char *value) {
-        SetCollectionVariable(CurrentCollection, name, value);
-    };
-    if (!substituteSources(VarsIDGrid, protocol.InitialData, set)) return false;
+    if (!substituteSources(VarsIDGrid, protocol.InitialData, State.CurrentCollection())) return false;
     for (int row = 0; row < ResultIDGrid->RowCount(); ++row)
         appendLine(protocol.Unknowns, unknownLine(rowTexts(ResultIDGrid, row)));
     for (void *member : selectChildren(okComplex, complex, okFormula)) {
@@ -260,15 +223,15 @@ bool TMainForm::CalcComplex() {
                    formulaLine(fromField(formula->Description), fromField(formula->Content)));
     }
     protocol.Derivation = derivation.replace(QLatin1Char(';'), QStringLiteral("\r\n"));
-    const int32_t amount = CollectionAmount(CurrentCollection);
+    const int32_t amount = engine::size(State.CurrentCollection());
     for (int32_t index = 0; index < amount; ++index)
-        appendLine(protocol.Substitution, expressionText(GetExpressionByIndex(CurrentCollection, index)));
+        appendLine(protocol.Substitution, expressionText(engine::member(State.CurrentCollection(), index)));
 
-    const CollectionHandle calculated(CalcCollection(CurrentCollection));
-    if (engineFailed()) return false;
+    const engine::Result<engine::CollectionHandle> calculated = engine::calculate(State.CurrentCollection());
+    if (engineFailed(calculated.code)) return false;
     for (int row = 0; row < ResultIDGrid->RowCount(); ++row) {
-        showResult(ResultIDGrid, row,
-                   collectionValue(calculated.get(), ResultIDGrid->CellText(kVariableNameColumn, row)));
+        const std::string name = toBase(ResultIDGrid->CellText(kVariableNameColumn, row)).toStdString();
+        showResult(ResultIDGrid, row, fromBase(engine::value(calculated.value.get(), name)));
         appendLine(protocol.Answer, answerLine(rowTexts(ResultIDGrid, row)));
     }
     ResultIDGrid->viewport()->update();
@@ -284,34 +247,34 @@ void TMainForm::ToResultSpeedButtonClick() {
         void *variable = VarsIDGrid->ID(row);
         VarsIDGrid->DeleteRow(row);
         appendVariableRow(ResultIDGrid, name, variable);
-        if (currentObjectKind() == kKindFormula)
+        if (currentObjectKind() == okFormula)
             solveCurrentFormula();
-        else if (currentObjectKind() == kKindComplex)
-            SplitChanged = true;
+        else if (currentObjectKind() == okComplex)
+            State.SplitChanged = true;
     }
     RefreshCommands();
 }
 
 void TMainForm::solveCurrentFormula() {
-    const auto *formula = static_cast<const Formula *>(currentObject());
-    if (CurrentExpression) DestroyExpression(CurrentExpression);
+    const auto *formula = currentRef().as<const Formula>();
     // The formula is solved anew from its stored form, whatever the list
     // shows after an earlier solution.
-    CurrentExpression = CreateExpression(fieldText(formula->Content).constData());
-    Transposed = true;
-    const QByteArray name = toBase(ResultIDGrid->CellText(kVariableNameColumn, 0));
-    // Creating the expression cleared the register; solving only sets it.
-    ExpressionHandle solved(TransposeExpression(CurrentExpression, name.constData()));
-    if (engineFailed()) {
-        solved.reset();
+    engine::Result<engine::ExpressionHandle> parsed =
+        engine::parse(fieldText(formula->Content).toStdString());
+    State.setExpression(std::move(parsed.value));
+    State.Transposed = true;
+    const std::string name = toBase(ResultIDGrid->CellText(kVariableNameColumn, 0)).toStdString();
+    engine::Result<engine::ExpressionHandle> solved = engine::transpose(State.CurrentExpression(), name);
+    // A stored formula that does not parse is not solved from what the
+    // engine read of it.
+    if (engineFailed(solved.code != 0 ? solved.code : parsed.code)) {
         ResultIDGrid->setCurrentRow(0);
         ToVarsSpeedButtonClick();
         return;
     }
-    DestroyExpression(CurrentExpression);
-    CurrentExpression = solved.release();
+    State.setExpression(std::move(solved.value));
     ObjectsIDGrid->setCellText(kObjectFormulaColumn, ObjectsIDGrid->CurrentRow(),
-                               expressionText(CurrentExpression));
+                               expressionText(State.CurrentExpression()));
 }
 
 void TMainForm::ToVarsSpeedButtonClick() {
@@ -321,7 +284,7 @@ void TMainForm::ToVarsSpeedButtonClick() {
         void *variable = ResultIDGrid->ID(row);
         ResultIDGrid->DeleteRow(row);
         appendVariableRow(VarsIDGrid, name, variable);
-        if (currentObjectKind() == kKindComplex) SplitChanged = true;
+        if (currentObjectKind() == okComplex) State.SplitChanged = true;
     }
     RefreshCommands();
 }
@@ -329,9 +292,9 @@ void TMainForm::ToVarsSpeedButtonClick() {
 void TMainForm::ExcludeSpeedButtonClick() {
     // A formula keeps its one result: leaving it out would leave nothing to solve for.
     const int row = ResultIDGrid->CurrentRow();
-    if (row >= 0 && currentObjectKind() == kKindComplex) {
+    if (row >= 0 && currentObjectKind() == okComplex) {
         ResultIDGrid->DeleteRow(row);
-        SplitChanged = true;
+        State.SplitChanged = true;
     }
     RefreshCommands();
 }
@@ -356,10 +319,10 @@ void TMainForm::ChangeVariableUnit(TIDGrid *grid) {
     if (grid != VarsIDGrid && grid != ResultIDGrid) return;
     const int row = grid->CurrentRow();
     auto *variable = static_cast<Variable *>(grid->ID(row));
-    if (!variable || !EditVariable) return;
+    if (!variable) return;
     // The coefficient, not the tie: the editor may replace the old tie.
     const long double oldCoefficient = tieCoefficient(variable->Tie);
-    if (!EditVariable(variable, 3)) return;
+    if (!editors().EditVariable(EditMode::Add, variable)) return;
     // The lists may have been rebuilt meanwhile; only the same row is changed.
     if (grid->ID(row) != variable) return;
     grid->setCellText(kVariableValueColumn, row,
@@ -378,7 +341,7 @@ void TMainForm::ShowProtocol(const Protocol &protocol) {
 }
 
 void TMainForm::ReportActionExecute() {
-    if (LastProtocol) ShowProtocol(*LastProtocol);
+    if (const Protocol *last = State.LastProtocol()) ShowProtocol(*last);
 }
 
 }  // namespace tessarin

@@ -88,7 +88,7 @@ const std::vector<const char *> &popupMenuTable() {
 namespace {
 
 void refreshGridTab(const CommandInputs &in, CommandStates &out) {
-    static constexpr int kindOfTab[4] = {0, kKindMeasure, kKindConstant, kKindQuantity};
+    static constexpr ObjectKind kindOfTab[4] = {okNone, okMeasure, okConstant, okQuantity};
     out.newEnabled = in.page != 1 || in.quantitySelected;
     out.doubleEnabled = in.gridHasRows;
     out.deleteEnabled = in.gridHasRows;
@@ -102,12 +102,12 @@ void refreshGridTab(const CommandInputs &in, CommandStates &out) {
 
 bool objectsPasteAllowed(const CommandInputs &in) {
     switch (in.levelKind) {
-        case 0:
-            return in.clipboardKind == kKindGroup;
-        case 1:
-            return in.clipboardKind >= kKindGroup && in.clipboardKind <= kKindFormula;
-        case 2:
-            return in.clipboardKind == kKindFormula;
+        case okNone:
+            return in.clipboardKind == okGroup;
+        case okGroup:
+            return in.clipboardKind >= okGroup && in.clipboardKind <= okFormula;
+        case okComplex:
+            return in.clipboardKind == okFormula;
     }
     return false;
 }
@@ -115,12 +115,12 @@ bool objectsPasteAllowed(const CommandInputs &in) {
 void refreshVariableButtons(const CommandInputs &in, CommandStates &out) {
     if (in.objectRows == 0) return;
     switch (in.currentKind) {
-        case kKindComplex:
+        case okComplex:
             out.toResultEnabled = in.sourceRows > 0 && in.sourceCurrentEditable;
             out.toSourceEnabled = in.resultRows > 0;
             out.excludeEnabled = in.resultRows > 0;
             break;
-        case kKindFormula:
+        case okFormula:
             out.toResultEnabled = in.resultRows == 0 && in.sourceCurrentEditable;
             out.toSourceEnabled = in.resultRows == 1;
             out.excludeEnabled = false;
@@ -150,8 +150,8 @@ void refreshFormulaTab(const CommandInputs &in, CommandStates &out) {
                       (in.focus == FormulaFocus::Source && in.sourceCurrentHasVariable) ||
                       (in.focus == FormulaFocus::Result && in.resultCurrentHasVariable);
     out.pasteEnabled = (!in.userMode && objectsFocused && objectsPasteAllowed(in)) ||
-                       (in.focus == FormulaFocus::Source && in.clipboardKind == kKindVariable);
-    out.intoEnabled = hasRows && in.currentKind != kKindFormula;
+                       (in.focus == FormulaFocus::Source && in.clipboardKind == okVariable);
+    out.intoEnabled = hasRows && in.currentKind != okFormula;
     out.levelUpEnabled = in.levelKind != 0;
     out.topLevelEnabled = in.levelKind != 0;
     refreshVariableButtons(in, out);

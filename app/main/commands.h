@@ -6,6 +6,8 @@
 #include <QString>
 #include <vector>
 
+#include "base.h"
+
 namespace tessarin {
 
 enum class CommandStyle { Plain, Check, Radio };
@@ -32,15 +34,6 @@ const std::vector<MenuInfo> &mainMenuTable();
 const std::vector<const char *> &toolBarTable();
 const std::vector<const char *> &popupMenuTable();
 
-// Object kinds as the command rule sees them (the codes of the base).
-inline constexpr int kKindGroup = 1;
-inline constexpr int kKindComplex = 2;
-inline constexpr int kKindFormula = 3;
-inline constexpr int kKindQuantity = 5;
-inline constexpr int kKindMeasure = 6;
-inline constexpr int kKindConstant = 8;
-inline constexpr int kKindVariable = 9;
-
 // Which control of the formulas tab has the keyboard focus.
 enum class FormulaFocus { Other, Objects, Source, Result };
 
@@ -48,7 +41,7 @@ enum class FormulaFocus { Other, Objects, Source, Result };
 struct CommandInputs {
     int page = 0;  // 0..3
     bool userMode = false;
-    int clipboardKind = 0;
+    ObjectKind clipboardKind = okNone;  // okVariable: a value text
     // Tabs 1..3: the tab's grid.
     bool quantitySelected = false;  // the quantity list of tab 1 has a selected item
     bool gridHasRows = false;
@@ -56,9 +49,9 @@ struct CommandInputs {
     // Tab 0.
     FormulaFocus focus = FormulaFocus::Other;
     int objectRows = 0;
-    int currentKind = 0;  // kind picture of the current row of the objects list
+    ObjectKind currentKind = okNone;  // of the current row of the objects list
     bool objectsHaveCurrentObject = false;
-    int levelKind = 0;  // 0 top, 1 group, 2 complex
+    ObjectKind levelKind = okNone;  // okNone top, okGroup or okComplex
     int sourceRows = 0;
     bool sourceCurrentHasVariable = false;
     bool sourceCurrentEditable = false;

@@ -12,7 +12,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTabWidget>
@@ -22,6 +21,8 @@
 #include <QWhatsThis>
 
 #include "base.h"
+#include "dialogs/dialog_kit.h"
+#include "dialogs/help_contexts.h"
 #include "main/about_form.h"
 #include "main/base_merge.h"
 #include "main/context_help.h"
@@ -36,24 +37,6 @@ namespace {
 
 constexpr int kMinimumWidth = 1007;
 constexpr int kMinimumHeight = 624;
-// The file dialogs of "Подключить..." and "Добавить...".
-constexpr int kBaseFileDialogHelpContext = 1001;
-
-// Help context numbers of the window's controls.
-enum HelpContext {
-    kMainWindowContext = 1,
-    kSourceGridContext = 52,
-    kResultGridContext = 53,
-    kObjectsListContext = 57,
-    kQuantityListContext = 58,
-    kQuantityEditButtonContext = 59,
-    kUnitsGridContext = 60,
-    kConstantsGridContext = 61,
-    kCloseEditorContext = 62,
-    kQuantityEditorGridContext = 63,
-    kTabsContext = 64,
-};
-
 struct ColumnInfo {
     QString caption;
     TColKind kind = ckString;
@@ -481,13 +464,7 @@ void TMainForm::FormCreate() {
     Help = new ContextHelp(this);
     qApp->installEventFilter(Help);
 
-    ClipboardObject = nullptr;
-    ClipboardKind = 0;
-    CurrentExpression = nullptr;
-    Transposed = false;
-    CurrentCollection = nullptr;
-    SplitChanged = false;
-    LastProtocol.reset();
+    State.reset();
 
     // Hints reach status panel 0 through event(): every status tip of the
     // window's controls and commands arrives there.
@@ -516,7 +493,7 @@ void TMainForm::applyConfiguration(const Configuration &config) {
     pendingBaseName = config.baseName.isEmpty() ? QString::fromLatin1(kDefaultBaseName) : config.baseName;
     PageControl->setCurrentIndex(config.activePage);
     resize(config.width, config.height);
-    centreOnScreen();
+    centreOnScreen(*this);
     switch (config.windowState) {
         case WindowState::Normal:
             setWindowState(Qt::WindowNoState);
@@ -536,16 +513,7 @@ void TMainForm::applyConfiguration(const Configuration &config) {
     for (TIDGrid *grid : columnGrids())
         for (int column = 0; column < grid->Cols().Count(); ++column)
             grid->setColumnWidth(column, config.columnWidths[index++]);
-    UserMode = config.userMode;
-    ReportMode = config.reportMode;
-}
-
-void TMainForm::centreOnScreen() {
-    if (const QScreen *screen = QApplication::primaryScreen()) {
-        QRect frame(QPoint(), size());
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    Settings = {config.userMode, config.reportMode};
 }
 
 std::array<TIDGrid *, 6> TMainForm::columnGrids() const {
@@ -586,8 +554,8 @@ Configuration TMainForm::currentConfiguration() const {
     for (TIDGrid *grid : columnGrids())
         for (int column = 0; column < grid->Cols().Count(); ++column)
             config.columnWidths[index++] = static_cast<uint16_t>(grid->columnWidth(column));
-    config.userMode = UserMode;
-    config.reportMode = ReportMode;
+    config.userMode = Settings.UserMode;
+    config.reportMode = Settings.ReportMode;
     return config;
 }
 
@@ -598,11 +566,7 @@ void TMainForm::WriteConfiguration() {
 
 void TMainForm::FormDestroy() {
     qApp->removeEventFilter(Help);
-    if (CurrentExpression) DestroyExpression(CurrentExpression);
-    CurrentExpression = nullptr;
-    if (CurrentCollection) DestroyCollection(CurrentCollection);
-    CurrentCollection = nullptr;
-    LastProtocol.reset();
+    State.reset();
     SolverDone();
     const Configuration config = currentConfiguration();
     Base.close();
@@ -621,10 +585,9 @@ void TMainForm::ParamsActionExecute() {
 
 void TMainForm::EditParams() {
     TParamsForm form(this);
-    form.setSettings(UserMode, ReportMode);
+    form.setSettings(Settings);
     if (platform().runModal(form) != QDialog::Accepted) return;
-    UserMode = form.userMode();
-    ReportMode = form.reportMode();
+    Settings = form.settings();
 }
 
 void TMainForm::AboutActionExecute() {
@@ -650,7 +613,7 @@ void TMainForm::LoadBaseActionExecute() {
     const QString workingDirectory = QDir::currentPath();
     const QString chosen =
         platform().openFileName(QStringLiteral("Загрузить базу"), QStringLiteral("Базы данных|*.tob"),
-                                workingDirectory, kBaseFileDialogHelpContext);
+                                workingDirectory, kBaseFileDialogContext);
     if (!chosen.isEmpty()) {
         const QFileInfo file(chosen);
         const QString fullName = QDir::toNativeSeparators(file.absoluteFilePath());
@@ -669,7 +632,7 @@ void TMainForm::AddBaseActionExecute() {
     const QString workingDirectory = QDir::currentPath();
     const QString chosen =
         platform().openFileName(QStringLiteral("Добавить базу"), QStringLiteral("Базы данных|*.tob"),
-                                workingDirectory, kBaseFileDialogHelpContext);
+                                workingDirectory, kBaseFileDialogContext);
     // The open base is read back from its file around the merge, so every
     // record the lists and the clipboard point to is gone, merged or not.
     if (!chosen.isEmpty() && addBaseFromFile(Base, QFileInfo(chosen).absoluteFilePath())) showNewBase();
@@ -677,8 +640,7 @@ void TMainForm::AddBaseActionExecute() {
 }
 
 void TMainForm::showNewBase() {
-    ClipboardObject = nullptr;
-    ClipboardKind = 0;
+    State.clearClipboard();
     FillQuantities(nullptr);
     FillMeasures(nullptr, nullptr);
     FillConstants(nullptr);
@@ -727,19 +689,16 @@ void TMainForm::PageControlChange() {
     const int page = PageControl->currentIndex();
     checkPageCommand(page);
     if (page == kFormulasPage) ObjectsIDGrid->setFocus();
-    if ((page == kMeasuresPage || page == kConstantsPage) && CurrentExpression) {
-        DestroyExpression(CurrentExpression);
-        CurrentExpression = nullptr;
-    }
+    if (page == kMeasuresPage || page == kConstantsPage) State.dropExpression();
     RefreshCommands();
 }
 
 void TMainForm::switchToPage(int page) {
-    const bool wasShown = Shown;
-    Shown = false;  // the change is handled below, once
-    PageControl->setTabVisible(page, true);
-    PageControl->setCurrentIndex(page);
-    Shown = wasShown;
+    {
+        const ShownGuard guard(Shown);  // the change is handled below, once
+        PageControl->setTabVisible(page, true);
+        PageControl->setCurrentIndex(page);
+    }
     PageControlChange();
 }
 
@@ -754,25 +713,23 @@ void TMainForm::ConstantsActionExecute() {
 }
 
 void TMainForm::QuantityEditActionExecute() {
-    const bool wasShown = Shown;
-    Shown = false;
-    PageControl->setTabVisible(kQuantitiesPage, true);
-    PageControl->setCurrentIndex(kQuantitiesPage);
-    Shown = wasShown;
+    {
+        const ShownGuard guard(Shown);
+        PageControl->setTabVisible(kQuantitiesPage, true);
+        PageControl->setCurrentIndex(kQuantitiesPage);
+    }
     if (QuantityIDComboBox->count() > 0) QuantitiesIDGrid->SelectID(QuantityIDComboBox->SelectedID());
     RefreshCommands();
 }
 
 void TMainForm::CloseBitBtnClick() {
-    const bool wasShown = Shown;
-    Shown = false;
+    const ShownGuard guard(Shown);
     PageControl->setTabVisible(kMeasuresPage, true);
     PageControl->setCurrentIndex(kMeasuresPage);
     MeasureAction->setChecked(true);
     RefreshCommands();
     // The tab set has changed under the tab control.
     PageControl->setCurrentIndex(kMeasuresPage);
-    Shown = wasShown;
 }
 
 void TMainForm::resizeEvent(QResizeEvent *event) {
@@ -799,8 +756,8 @@ bool focusIsIn(const QWidget *control) {
 CommandInputs TMainForm::commandInputs() const {
     CommandInputs in;
     in.page = PageControl->currentIndex();
-    in.userMode = UserMode;
-    in.clipboardKind = ClipboardKind;
+    in.userMode = Settings.UserMode;
+    in.clipboardKind = State.ClipboardKind();
     const TIDGrid *grids[4] = {nullptr, MeasuresIDGrid, ConstantsIDGrid, QuantitiesIDGrid};
     if (in.page > 0) {
         const TIDGrid *grid = grids[in.page];
@@ -818,14 +775,14 @@ CommandInputs TMainForm::commandInputs() const {
     in.objectRows = ObjectsIDGrid->RowCount();
     in.currentKind = currentObjectKind();
     in.objectsHaveCurrentObject = currentObject() != nullptr;
-    in.levelKind = LevelIDLabel->IDKind;
+    in.levelKind = State.level().kind;
     in.sourceRows = VarsIDGrid->RowCount();
     in.sourceCurrentHasVariable = VarsIDGrid->SelectedID() != nullptr;
     in.sourceCurrentEditable =
         VarsIDGrid->CurrentRow() >= 0 && VarsIDGrid->RowEdited(VarsIDGrid->CurrentRow());
     in.resultRows = ResultIDGrid->RowCount();
     in.resultCurrentHasVariable = ResultIDGrid->SelectedID() != nullptr;
-    in.lastProtocol = LastProtocol != nullptr;
+    in.lastProtocol = State.LastProtocol() != nullptr;
     return in;
 }
 
@@ -852,12 +809,13 @@ void TMainForm::applyCommandStates(const CommandStates &states) {
     ToVarsSpeedButton->setEnabled(states.toSourceEnabled);
     ExcludeSpeedButton->setEnabled(states.excludeEnabled);
 
-    const bool wasShown = Shown;
-    Shown = false;  // hiding tabs moves the current one; that is no user's choice
-    for (int page = kFormulasPage; page <= kConstantsPage; ++page)
-        PageControl->setTabVisible(page, !states.editorOnly);
-    PageControl->setTabVisible(kQuantitiesPage, states.editorOnly);
-    Shown = wasShown;
+    {
+        // Hiding tabs moves the current one; that is no user's choice.
+        const ShownGuard guard(Shown);
+        for (int page = kFormulasPage; page <= kConstantsPage; ++page)
+            PageControl->setTabVisible(page, !states.editorOnly);
+        PageControl->setTabVisible(kQuantitiesPage, states.editorOnly);
+    }
     for (QAction *command : {LoadBaseAction, AddBaseAction, TaskAction, QuantityEditAction, FormulaAction,
                              MeasureAction, ConstantsAction})
         command->setEnabled(!states.editorOnly);

@@ -5,7 +5,6 @@
 #include <QMainWindow>
 #include <array>
 #include <functional>
-#include <memory>
 
 #include "base.h"
 #include "controls/idcontrols.h"
@@ -13,8 +12,8 @@
 #include "main/base_session.h"
 #include "main/commands.h"
 #include "main/configuration.h"
-#include "main/protocol.h"
-#include "solver.h"
+#include "main/object_state.h"
+#include "main/params_model.h"
 
 class QAction;
 class QActionGroup;
@@ -54,36 +53,17 @@ enum ConstantColumn {
     kConstantMeasureColumn = 4
 };
 
-class TMainForm : public QMainWindow {
-    Q_OBJECT
-
-  public:
-    explicit TMainForm(QWidget *parent = nullptr);
-    ~TMainForm() override;
-
-    // Settings of the run.
-    QString BaseName() const { return Base.baseName(); }
-    bool UserMode = false;
-    uint8_t ReportMode = 0;
-
-    // The window's state beyond its lists.
-    void *ClipboardObject = nullptr;
-    int ClipboardKind = 0;
-    Expression CurrentExpression = nullptr;
-    bool Transposed = false;
-    Collection CurrentCollection = nullptr;
-    bool SplitChanged = false;
-    std::unique_ptr<Protocol> LastProtocol;
-
-    // Commands.
+// The window's commands, by the names of its command table.
+struct MainFormCommands {
     QAction *ExitAction, *LoadBaseAction, *AddBaseAction, *StatisticAction, *CutAction, *CopyAction,
         *PasteAction, *FindAction, *ToolBarAction, *StatusAction, *FormulaAction, *MeasureAction,
         *ConstantsAction, *NewAction, *DoubleAction, *ChangeAction, *DeleteAction, *CalcAction, *ReportAction,
         *TaskAction, *QuantityEditAction, *CalculatorAction, *ParamsAction, *HelpAction, *ContextAction,
         *AboutAction;
-    QAction *action(const QString &name) const;
+};
 
-    // Window parts.
+// The window's parts, tab by tab.
+struct MainFormControls {
     QToolBar *ToolBar;
     QLabel *StatusPanel0, *StatusPanel1;
     QMenu *PopupMenu;
@@ -104,13 +84,19 @@ class TMainForm : public QMainWindow {
     // Tab 3.
     QPushButton *CloseBitBtn;
     TIDGrid *QuantitiesIDGrid;
-    // The kind pictures of the objects list, indexed by object kind.
-    TImageList KindImages;
+};
 
-    // The variable dialog of the editors (mode 3: another unit of the same
-    // quantity); true when the user changed the variable's tie.  Until the
-    // editors exist nothing is changed.
-    std::function<bool(Variable *variable, int mode)> EditVariable = [](Variable *, int) { return false; };
+// The window keeps its commands, parts and state to itself; tests and
+// benchmarks reach them through MainFormProbe (main/main_form_probe.h).
+class TMainForm : public QMainWindow, private MainFormCommands, private MainFormControls {
+    Q_OBJECT
+
+  public:
+    explicit TMainForm(QWidget *parent = nullptr);
+    ~TMainForm() override;
+
+    QString BaseName() const { return Base.baseName(); }
+    QAction *action(const QString &name) const;
 
     // The configuration as the window stands now.
     Configuration currentConfiguration() const;
@@ -129,10 +115,10 @@ class TMainForm : public QMainWindow {
     void FillQuantities(void *select);
     void FillMeasures(void *quantity, void *select);
     void FillConstants(void *select);
-    void ShowLevel(int levelKind, void *level, void *select, int selectKind);
-    void SelectObject(int kind, void *object);
+    void ShowLevel(ObjectKind levelKind, void *level, void *select, ObjectKind selectKind);
+    void SelectObject(ObjectKind kind, void *object);
     void RefreshCommands();
-    void ShowObject(int kind, void *object);
+    void ShowObject(ObjectKind kind, void *object);
     void StatusBarHint(const QString &hint);
     void ShowPicture(const Picture *picture);
     void ClearPicture();
@@ -144,10 +130,11 @@ class TMainForm : public QMainWindow {
     void ChangeVariableUnit(TIDGrid *grid);
     void ShowProtocol(const Protocol &protocol);
 
-    // The object of the current row of the objects list and its kind (the
-    // row's kind picture); null and 0 when the list is empty.
-    void *currentObject() const;
-    int currentObjectKind() const;
+    // The object of the current row of the objects list with its kind; an
+    // empty reference when the list is empty.
+    ObjectRef currentRef() const;
+    void *currentObject() const { return currentRef().record; }
+    ObjectKind currentObjectKind() const { return currentRef().kind; }
 
     // Handlers.
     void ExitActionExecute();
@@ -221,8 +208,8 @@ class TMainForm : public QMainWindow {
     std::array<TIDGrid *, 6> columnGrids() const;
     // Fills a variable grid with one row per name, each row carrying the
     // variable `find` gives for the name.
-    void fillVariableRows(TIDGrid *grid, const char *names,
-                          const std::function<Variable *(const QByteArray &)> &find);
+    void fillVariableRows(TIDGrid *grid, const std::vector<std::string> &names,
+                          const std::function<Variable *(const std::string &)> &find);
     void showFormula(Formula *formula);
     void showComplex(Complex *complex);
     // Every formula row shows its stored text again (after a solved form).
@@ -230,15 +217,16 @@ class TMainForm : public QMainWindow {
     // Empties the object clipboard and fills every list from the top, for a
     // base just connected or read back.
     void showNewBase();
-    void destroyParsed();
-
-    void centreOnScreen();
 
     // Calculation (calculation.cpp).
     void calculateOnFormulasPage();
     void solveCurrentFormula();
-    Protocol &currentProtocol();
 
+    friend struct MainFormProbe;
+    ObjectState State;
+    RunSettings Settings;
+    // The kind pictures of the objects list, indexed by object kind.
+    TImageList KindImages;
     BaseSession Base;
     // The base name read from the configuration, until the base is open.
     QString pendingBaseName;

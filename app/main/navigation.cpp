@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include "dialogs/dialog_kit.h"
 #include "main/base_lists.h"
 #include "main/main_form.h"
 #include "platform/raster.h"
@@ -17,13 +18,6 @@ namespace {
 
 QString fromField(const char *field) {
     return fromBase(field);
-}
-
-std::vector<QByteArray> splitNames(const char *names) {
-    std::vector<QByteArray> result;
-    for (const QByteArray &name : QByteArray(names).split(';'))
-        if (!name.isEmpty()) result.push_back(name);
-    return result;
 }
 
 // Fills `grid` with one row per object, in the given order; each setID asks
@@ -49,20 +43,8 @@ const Measure *tieMeasure(const Tie *tie) {
 
 }  // namespace
 
-void *TMainForm::currentObject() const {
-    return ObjectsIDGrid->SelectedID();
-}
-
-int TMainForm::currentObjectKind() const {
-    const int row = ObjectsIDGrid->CurrentRow();
-    return row < 0 ? 0 : ObjectsIDGrid->CellImage(kObjectKindColumn, row);
-}
-
-void TMainForm::destroyParsed() {
-    if (CurrentExpression) DestroyExpression(CurrentExpression);
-    CurrentExpression = nullptr;
-    if (CurrentCollection) DestroyCollection(CurrentCollection);
-    CurrentCollection = nullptr;
+ObjectRef TMainForm::currentRef() const {
+    return State.refOf(ObjectsIDGrid->SelectedID());
 }
 
 // ---------------------------------------------------------------- units tab
@@ -152,27 +134,23 @@ void TMainForm::ConstantsIDGridSetID(int row, void *object) {
 
 // ---------------------------------------------------------------- formulas tab
 
-void TMainForm::ShowLevel(int levelKind, void *level, void *select, int selectKind) {
-    if (levelKind == kKindFormula) return;
-    struct Row {
-        int kind;
-        void *object;
-    };
-    std::vector<Row> rows;
-    const auto append = [&rows](int kind, const std::vector<void *> &objects) {
+void TMainForm::ShowLevel(ObjectKind levelKind, void *level, void *select, ObjectKind selectKind) {
+    if (levelKind == okFormula) return;
+    std::vector<ObjectRef> rows;
+    const auto append = [&rows](ObjectKind kind, const std::vector<void *> &objects) {
         for (void *object : objects) rows.push_back({kind, object});
     };
     switch (levelKind) {
-        case 0:
-            append(kKindGroup, selectChildren(okGroup, nullptr, okGroup));
+        case okNone:
+            append(okGroup, selectChildren(okGroup, nullptr, okGroup));
             break;
-        case kKindGroup:
-            append(kKindGroup, selectChildren(okGroup, level, okGroup));
-            append(kKindComplex, selectChildren(okGroup, level, okComplex));
-            append(kKindFormula, selectChildren(okGroup, level, okFormula));
+        case okGroup:
+            append(okGroup, selectChildren(okGroup, level, okGroup));
+            append(okComplex, selectChildren(okGroup, level, okComplex));
+            append(okFormula, selectChildren(okGroup, level, okFormula));
             break;
-        case kKindComplex:
-            append(kKindFormula, selectChildren(okComplex, level, okFormula));
+        case okComplex:
+            append(okFormula, selectChildren(okComplex, level, okFormula));
             break;
         default:
             break;
@@ -184,32 +162,33 @@ void TMainForm::ShowLevel(int levelKind, void *level, void *select, int selectKi
         const int row = static_cast<int>(i);
         ObjectsIDGrid->setCellImage(kObjectKindColumn, row, rows[i].kind);
         switch (rows[i].kind) {
-            case kKindGroup:
+            case okGroup:
                 ObjectsIDGrid->setCellText(kObjectDescriptionColumn, row,
-                                           fromField(static_cast<const Group *>(rows[i].object)->Name));
+                                           fromField(static_cast<const Group *>(rows[i].record)->Name));
                 break;
-            case kKindComplex:
+            case okComplex:
                 ObjectsIDGrid->setCellText(kObjectDescriptionColumn, row,
-                                           fromField(static_cast<const Complex *>(rows[i].object)->Name));
+                                           fromField(static_cast<const Complex *>(rows[i].record)->Name));
                 break;
             default: {
-                const auto *formula = static_cast<const Formula *>(rows[i].object);
+                const auto *formula = static_cast<const Formula *>(rows[i].record);
                 ObjectsIDGrid->setCellText(kObjectDescriptionColumn, row, fromField(formula->Description));
                 ObjectsIDGrid->setCellText(kObjectFormulaColumn, row, fromField(formula->Content));
             }
         }
-        ObjectsIDGrid->setID(row, rows[i].object);
+        ObjectsIDGrid->setID(row, rows[i].record);
     }
 
-    LevelIDLabel->ID = levelKind == 0 ? nullptr : level;
+    State.showLevel({levelKind, level}, std::move(rows));
+    LevelIDLabel->ID = levelKind == okNone ? nullptr : level;
     LevelIDLabel->IDKind = static_cast<uint8_t>(levelKind);
     LevelIDLabel->setText(levelKind == 0 ? QStringLiteral("(верхний уровень)")
-                                         : objectPath(static_cast<ObjectKind>(levelKind), level));
+                                         : objectPath(levelKind, level));
     SelectObject(selectKind, select);
     ObjectsIDGrid->viewport()->update();
 }
 
-void TMainForm::SelectObject(int kind, void *object) {
+void TMainForm::SelectObject(ObjectKind kind, void *object) {
     if (object) {
         ObjectsIDGrid->SelectID(object);
     } else if (ObjectsIDGrid->RowCount() == 0) {
@@ -227,12 +206,11 @@ void TMainForm::SelectObject(int kind, void *object) {
     // A solved form shown for a formula belongs to the lists it was solved
     // with; the calculation parses the shown text, so once the lists are
     // rebuilt from the stored formula the row must show that formula again.
-    if (Transposed) restoreFormulaTexts();
-    Transposed = false;
-    SplitChanged = false;
-    if (kind == kKindComplex)
+    if (State.Transposed) restoreFormulaTexts();
+    State.resetSplit();
+    if (kind == okComplex)
         showComplex(static_cast<Complex *>(object));
-    else if (kind == kKindFormula)
+    else if (kind == okFormula)
         showFormula(static_cast<Formula *>(object));
     else
         ClearPicture();
@@ -242,58 +220,52 @@ void TMainForm::SelectObject(int kind, void *object) {
 
 void TMainForm::restoreFormulaTexts() {
     for (int row = 0; row < ObjectsIDGrid->RowCount(); ++row) {
-        if (ObjectsIDGrid->CellImage(kObjectKindColumn, row) != kKindFormula) continue;
-        const auto *formula = static_cast<const Formula *>(ObjectsIDGrid->ID(row));
-        if (formula) ObjectsIDGrid->setCellText(kObjectFormulaColumn, row, fromField(formula->Content));
+        const ObjectRef object = State.refOf(ObjectsIDGrid->ID(row));
+        if (object.kind != okFormula) continue;
+        if (const auto *formula = object.as<const Formula>())
+            ObjectsIDGrid->setCellText(kObjectFormulaColumn, row, fromField(formula->Content));
     }
 }
 
 void TMainForm::showComplex(Complex *complex) {
     complex->Picture ? ShowPicture(complex->Picture) : ClearPicture();
-    destroyParsed();
-    CurrentCollection = CreateCollection();
+    engine::CollectionHandle collection = engine::newCollection();
     for (void *formula : selectChildren(okComplex, complex, okFormula))
-        AddToCollection(CurrentCollection, CreateExpression(static_cast<Formula *>(formula)->Content));
-    char *vars = textBuffer();
-    char *results = resultTextBuffer();
-    vars[0] = results[0] = 0;
-    CollectionVarsAndResult(CurrentCollection, &vars, &results);
-    const auto find = [complex](const QByteArray &name) {
-        return static_cast<Variable *>(FindUniqueObject(okVariable, name.constData(), complex, nullptr));
+        engine::add(collection.get(), engine::parse(static_cast<Formula *>(formula)->Content).value);
+    const engine::VariableSplit split = engine::variableSplit(collection.get());
+    State.setCollection(std::move(collection));
+    const auto find = [complex](const std::string &name) {
+        return static_cast<Variable *>(FindUniqueObject(okVariable, name.c_str(), complex, nullptr));
     };
-    fillVariableRows(VarsIDGrid, textBuffer(), find);
-    fillVariableRows(ResultIDGrid, resultTextBuffer(), find);
+    fillVariableRows(VarsIDGrid, split.sources, find);
+    fillVariableRows(ResultIDGrid, split.results, find);
 }
 
 void TMainForm::showFormula(Formula *formula) {
     const Picture *picture = formula->Picture;
     if (!picture && formula->Complex) picture = formula->Complex->Picture;
     picture ? ShowPicture(picture) : ClearPicture();
-    destroyParsed();
-    CurrentExpression = CreateExpression(formula->Content);
-    char *vars = textBuffer();
-    char *results = resultTextBuffer();
-    vars[0] = results[0] = 0;
-    ExpressionVarsAndResult(CurrentExpression, &vars, &results);
-    const auto find = [formula](const QByteArray &name) {
-        void *variable = FindUniqueObject(okVariable, name.constData(), nullptr, formula);
+    // A stored formula that does not parse still lists what the engine read.
+    State.setExpression(engine::parse(formula->Content).value);
+    const engine::VariableSplit split = engine::variableSplit(State.CurrentExpression());
+    const auto find = [formula](const std::string &name) {
+        void *variable = FindUniqueObject(okVariable, name.c_str(), nullptr, formula);
         if (!variable && formula->Complex)
-            variable = FindUniqueObject(okVariable, name.constData(), formula->Complex, nullptr);
+            variable = FindUniqueObject(okVariable, name.c_str(), formula->Complex, nullptr);
         return static_cast<Variable *>(variable);
     };
-    fillVariableRows(VarsIDGrid, textBuffer(), find);
-    fillVariableRows(ResultIDGrid, resultTextBuffer(), find);
+    fillVariableRows(VarsIDGrid, split.sources, find);
+    fillVariableRows(ResultIDGrid, split.results, find);
 }
 
-void TMainForm::fillVariableRows(TIDGrid *grid, const char *names,
-                                 const std::function<Variable *(const QByteArray &)> &find) {
-    const std::vector<QByteArray> list = splitNames(names);
+void TMainForm::fillVariableRows(TIDGrid *grid, const std::vector<std::string> &names,
+                                 const std::function<Variable *(const std::string &)> &find) {
     grid->setRowCount(0);
-    grid->setRowCount(static_cast<int>(list.size()));
-    for (size_t i = 0; i < list.size(); ++i) {
+    grid->setRowCount(static_cast<int>(names.size()));
+    for (size_t i = 0; i < names.size(); ++i) {
         const int row = static_cast<int>(i);
-        grid->setCellText(kVariableNameColumn, row, fromBase(list[i].constData()));
-        grid->setID(row, find(list[i]));
+        grid->setCellText(kVariableNameColumn, row, fromBase(names[i]));
+        grid->setID(row, find(names[i]));
     }
     grid->Sort(kVariableNameColumn, true);
 }
@@ -351,26 +323,24 @@ void TMainForm::ClearPicture() {
 // ---------------------------------------------------------------- levels
 
 void TMainForm::IntoSpeedButtonClick() {
-    if (void *object = currentObject()) ShowLevel(currentObjectKind(), object, nullptr, 0);
+    if (const ObjectRef object = currentRef()) ShowLevel(object.kind, object.record, nullptr, okNone);
     RefreshCommands();
 }
 
 void TMainForm::LevelUpSpeedButtonClick() {
-    int kind = 0;
-    void *level = nullptr;
-    switch (LevelIDLabel->IDKind) {
-        case kKindGroup:
-            level = static_cast<Group *>(LevelIDLabel->ID)->Parent;
-            kind = level ? kKindGroup : 0;
+    const ObjectRef level = State.level();
+    void *parent = nullptr;
+    switch (level.kind) {
+        case okGroup:
+            parent = level.as<Group>()->Parent;
             break;
-        case kKindComplex:
-            level = static_cast<Complex *>(LevelIDLabel->ID)->Group;
-            kind = level ? kKindGroup : 0;
+        case okComplex:
+            parent = level.as<Complex>()->Group;
             break;
         default:
             break;
     }
-    ShowLevel(kind, level, nullptr, 0);
+    ShowLevel(parent ? okGroup : okNone, parent, nullptr, okNone);
     RefreshCommands();
 }
 
@@ -380,7 +350,8 @@ void TMainForm::TopLevelSpeedButtonClick() {
 }
 
 void TMainForm::ObjectsIDGridClick() {
-    SelectObject(currentObjectKind(), currentObject());
+    const ObjectRef object = currentRef();
+    SelectObject(object.kind, object.record);
     RefreshCommands();
 }
 
@@ -398,45 +369,43 @@ void TMainForm::ResultIDGridClick() {
 
 // ---------------------------------------------------------------- found objects
 
-void TMainForm::ShowObject(int kind, void *object) {
+void TMainForm::ShowObject(ObjectKind kind, void *object) {
     if (!object) return;
     const auto showOnPage = [this](int page) {
         // The search dialog keeps the focus: the page changes without the
         // focus moving to its list.
-        const bool wasShown = Shown;
-        Shown = false;
+        const ShownGuard guard(Shown);
         PageControl->setTabVisible(page, true);
         PageControl->setCurrentIndex(page);
-        Shown = wasShown;
     };
-    const auto groupLevel = [](Group *group) { return group ? kKindGroup : 0; };
+    const auto groupLevel = [](Group *group) { return group ? ObjectKind{okGroup} : ObjectKind{okNone}; };
     switch (kind) {
-        case kKindGroup: {
+        case okGroup: {
             Group *parent = static_cast<Group *>(object)->Parent;
             showOnPage(kFormulasPage);
-            ShowLevel(groupLevel(parent), parent, object, kKindGroup);
+            ShowLevel(groupLevel(parent), parent, object, okGroup);
             break;
         }
-        case kKindComplex: {
+        case okComplex: {
             Group *group = static_cast<Complex *>(object)->Group;
             showOnPage(kFormulasPage);
-            ShowLevel(groupLevel(group), group, object, kKindComplex);
+            ShowLevel(groupLevel(group), group, object, okComplex);
             break;
         }
-        case kKindFormula: {
+        case okFormula: {
             auto *formula = static_cast<Formula *>(object);
             showOnPage(kFormulasPage);
             if (formula->Complex)
-                ShowLevel(kKindComplex, formula->Complex, formula, kKindFormula);
+                ShowLevel(okComplex, formula->Complex, formula, okFormula);
             else
-                ShowLevel(groupLevel(formula->Group), formula->Group, formula, kKindFormula);
+                ShowLevel(groupLevel(formula->Group), formula->Group, formula, okFormula);
             break;
         }
-        case kKindQuantity:
+        case okQuantity:
             showOnPage(kQuantitiesPage);
             QuantitiesIDGrid->SelectID(object);
             break;
-        case kKindMeasure: {
+        case okMeasure: {
             showOnPage(kMeasuresPage);
             const std::vector<void *> quantities =
                 selectChildren(okDimensionClass, static_cast<Measure *>(object)->DimensionClass, okQuantity);
@@ -446,16 +415,16 @@ void TMainForm::ShowObject(int kind, void *object) {
             }
             break;
         }
-        case kKindConstant:
+        case okConstant:
             showOnPage(kConstantsPage);
             ConstantsIDGrid->SelectID(object);
             break;
-        case kKindVariable: {
+        case okVariable: {
             auto *variable = static_cast<Variable *>(object);
             if (variable->Complex)
-                ShowObject(kKindComplex, variable->Complex);
+                ShowObject(okComplex, variable->Complex);
             else if (variable->Formula)
-                ShowObject(kKindFormula, variable->Formula);
+                ShowObject(okFormula, variable->Formula);
             return;
         }
         default:

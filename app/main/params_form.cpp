@@ -3,15 +3,21 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "main/context_help.h"
+#include "dialogs/dialog_kit.h"
+#include "dialogs/help_contexts.h"
 #include "platform/platform.h"
 
 namespace tessarin {
+
+namespace {
+
+const QString kHelpTopic = QStringLiteral("Params_Command");
+
+}  // namespace
 
 TParamsForm::TParamsForm(QWidget *parent) : QDialog(parent) {
     setObjectName(QStringLiteral("ParamsForm"));
@@ -19,65 +25,50 @@ TParamsForm::TParamsForm(QWidget *parent) : QDialog(parent) {
 
     UserModeCheckBox = new QCheckBox(QStringLiteral("Пользовательский режим"));
     UserModeCheckBox->setObjectName(QStringLiteral("UserModeCheckBox"));
-    setHelpContext(UserModeCheckBox, 55);
+    setHelpContext(UserModeCheckBox, kUserModeContext);
+    connect(UserModeCheckBox, &QCheckBox::toggled, this, [this](bool on) { Model.setUserMode(on); });
 
     ReportViewRadioGroup = new QGroupBox(QStringLiteral("Автоматическая выдача протокола решения:"));
     ReportViewRadioGroup->setObjectName(QStringLiteral("ReportViewRadioGroup"));
-    setHelpContext(ReportViewRadioGroup, 56);
+    setHelpContext(ReportViewRadioGroup, kReportModeContext);
     ReportViewButtons = new QButtonGroup(this);
+    ReportViewButtons->setObjectName(QStringLiteral("ReportViewButtons"));
     auto *choices = new QVBoxLayout(ReportViewRadioGroup);
-    const QStringList items = {QStringLiteral("Никогда"), QStringLiteral("Только при расчёте комплексов"),
-                               QStringLiteral("При расчёте комплексов и преобразованиях"),
-                               QStringLiteral("Всегда")};
+    const QStringList &items = ParamsModel::reportModeItems();
     for (int index = 0; index < items.size(); ++index) {
         auto *choice = new QRadioButton(items[index]);
         ReportViewButtons->addButton(choice, index);
         choices->addWidget(choice);
     }
+    connect(ReportViewButtons, &QButtonGroup::idClicked, this,
+            [this](int mode) { Model.setReportMode(mode); });
 
-    OKButton = new QPushButton(QStringLiteral("&OK"));
-    OKButton->setObjectName(QStringLiteral("OKButton"));
-    OKButton->setDefault(true);
-    setHelpContext(OKButton, 1);
-    CancelButton = new QPushButton(QStringLiteral("О&тмена"));
-    CancelButton->setObjectName(QStringLiteral("CancelButton"));
-    setHelpContext(CancelButton, 2);
-    HelpButton = new QPushButton(QStringLiteral("&Справка"));
-    HelpButton->setObjectName(QStringLiteral("HelpButton"));
-    setHelpContext(HelpButton, 5);
-    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(HelpButton, &QPushButton::clicked, this, [this] { HelpButtonClick(); });
+    const DialogButtons buttons = makeDialogButtons(*this, kHelpTopic);
+    OKButton = buttons.OKButton;
+    CancelButton = buttons.CancelButton;
+    HelpButton = buttons.HelpButton;
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(OKButton);
-    buttons->addWidget(CancelButton);
-    buttons->addWidget(HelpButton);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(UserModeCheckBox);
     layout->addWidget(ReportViewRadioGroup);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
+    showModel();
     setFixedSize(sizeHint());
 }
 
-void TParamsForm::setSettings(bool userMode, uint8_t reportMode) {
-    UserModeCheckBox->setChecked(userMode);
-    if (QAbstractButton *choice = ReportViewButtons->button(reportMode <= 3 ? reportMode : 0))
-        choice->setChecked(true);
+void TParamsForm::setSettings(const RunSettings &settings) {
+    Model.load(settings);
+    showModel();
 }
 
-bool TParamsForm::userMode() const {
-    return UserModeCheckBox->isChecked();
-}
-
-uint8_t TParamsForm::reportMode() const {
-    const int index = ReportViewButtons->checkedId();
-    return static_cast<uint8_t>(index >= 0 && index <= 3 ? index : 0);
+void TParamsForm::showModel() {
+    const RunSettings &shown = Model.settings();
+    UserModeCheckBox->setChecked(shown.UserMode);
+    ReportViewButtons->button(shown.ReportMode)->setChecked(true);
 }
 
 void TParamsForm::HelpButtonClick() {
-    platform().helpTopic(QStringLiteral("Params_Command"));
+    platform().helpTopic(kHelpTopic);
 }
 
 }  // namespace tessarin

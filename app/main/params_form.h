@@ -1,7 +1,10 @@
-// The parameters dialog: the user mode and when the protocol opens by itself.
+// The parameters dialog: the user mode and when the protocol opens by
+// itself.  A thin form over ParamsModel: settings in, settings out.
 #pragma once
 
 #include <QDialog>
+
+#include "main/params_model.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -16,16 +19,19 @@ class TParamsForm : public QDialog {
   public:
     explicit TParamsForm(QWidget *parent = nullptr);
 
-    void setSettings(bool userMode, uint8_t reportMode);
-    bool userMode() const;
-    uint8_t reportMode() const;
+    void setSettings(const RunSettings &settings);
+    RunSettings settings() const { return Model.settings(); }
 
+    void HelpButtonClick();
+
+  private:
+    void showModel();
+
+    ParamsModel Model;
     QCheckBox *UserModeCheckBox;
     QGroupBox *ReportViewRadioGroup;
     QButtonGroup *ReportViewButtons;
     QPushButton *OKButton, *CancelButton, *HelpButton;
-
-    void HelpButtonClick();
 };
 
 }  // namespace tessarin

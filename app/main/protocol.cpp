@@ -2,8 +2,8 @@
 
 #include <memory>
 
+#include "engine/engine.h"
 #include "platform/text.h"
-#include "solver.h"
 
 namespace tessarin {
 
@@ -11,33 +11,17 @@ namespace {
 
 const QString kLineBreak = QStringLiteral("\r\n");
 
-// StrToVal only ever sets the register, never clears it; an empty formula
-// text is the one call that leaves it 0 at no cost, so that the reading
-// that follows reports on this text alone.
-void clearSolverResult() {
-    DestroyExpression(CreateExpression(" "));
-}
-
 }  // namespace
 
 QString ValueToText(long double value) {
-    // A number's text is short, but the writer's contract is the full area;
-    // one area serves every call, so lists of thousands of numbers do not
-    // clear 64 KiB each.
-    static const auto buffer = std::make_unique<char[]>(SOLVER_TEXT_BUFFER);
-    char *out = buffer.get();
-    out[0] = 0;
-    ValToStr(value, &out);
-    return fromBase(buffer.get(), SOLVER_TEXT_BUFFER);
+    return fromBase(engine::valueText(value));
 }
 
 std::optional<long double> TextToValue(const QString &text) {
     if (!isRepresentable(text)) return std::nullopt;
-    clearSolverResult();
-    long double value = 0;
-    StrToVal(toBase(text).constData(), &value);
-    if (SolverLastResult() != 0) return std::nullopt;
-    return value;
+    const engine::Result<long double> read = engine::textValue(toBase(text).toStdString());
+    if (!read.ok()) return std::nullopt;
+    return read.value;
 }
 
 QString sourceValueText(const VariableRowTexts &row, long double coefficient) {

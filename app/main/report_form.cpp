@@ -1,19 +1,18 @@
 #include "main/report_form.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSaveFile>
-#include <QScreen>
 #include <QStandardPaths>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "main/context_help.h"
+#include "dialogs/dialog_kit.h"
+#include "dialogs/help_contexts.h"
 #include "platform/platform.h"
 
 namespace tessarin {
@@ -66,20 +65,18 @@ TReportForm::TReportForm(QWidget *parent) : QDialog(parent) {
     Memo->setReadOnly(true);
     Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHint(Memo, QStringLiteral("Ход выполнения вычислений"));
-    setHelpContext(Memo, 65);
+    setHelpContext(Memo, kProtocolContext);
 
     CloseButton = new QPushButton(QStringLiteral("Закрыть"));
     CloseButton->setObjectName(QStringLiteral("CloseButton"));
     CloseButton->setDefault(true);
     setHint(CloseButton, QStringLiteral("Закрыть окно"));
-    setHelpContext(CloseButton, 4);
+    setHelpContext(CloseButton, kCloseButtonContext);
     connect(CloseButton, &QPushButton::clicked, this, &QDialog::accept);
 
-    HelpButton = new QPushButton(QStringLiteral("Справка"));
-    HelpButton->setObjectName(QStringLiteral("HelpButton"));
+    HelpButton = makeHelpButton(QStringLiteral("Report_Command"));
+    HelpButton->setText(QStringLiteral("Справка"));
     setHint(HelpButton, QStringLiteral("Справочная информация"));
-    setHelpContext(HelpButton, 5);
-    connect(HelpButton, &QPushButton::clicked, this, [this] { HelpButtonClick(); });
 
     auto *buttons = new QVBoxLayout;
     buttons->addWidget(CloseButton);
@@ -99,15 +96,7 @@ void TReportForm::FormCreate() {
     // Help needs no file of its own here: the application's context filter
     // serves every window, this one through the numbers set above.
     resize(663, 450);
-    centreOnScreen();
-}
-
-void TReportForm::centreOnScreen() {
-    if (const QScreen *screen = QApplication::primaryScreen()) {
-        QRect frame(QPoint(), size());
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    centreOnScreen(*this);
 }
 
 void TReportForm::setLines(const QStringList &lines) {

@@ -27,9 +27,6 @@ class TReportForm : public QDialog {
     void FormCreate();
     void SaveSpeedButtonClick();
     void HelpButtonClick();
-
-  private:
-    void centreOnScreen();
 };
 
 }  // namespace tessarin

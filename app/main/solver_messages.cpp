@@ -1,12 +1,12 @@
 #include "main/solver_messages.h"
 
 #include "platform/platform.h"
-#include "textbase/engine.h"
+#include "engine/engine.h"
 
 namespace tessarin {
 
 QString SolverMessage(uint16_t code) {
-    const std::string_view text = textbase::solver_message(code);
+    const std::string_view text = engine::message(code);
     if (!text.empty()) return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     // A newer library may report more than this table knows; the number at
     // least lets the user say what happened.

@@ -4,12 +4,16 @@
 
 #include <QByteArray>
 #include <QString>
+#include <string>
 
 namespace tessarin {
 
 // Windows-1251 bytes (up to the first zero byte, or `size` bytes) to Unicode.
 QString fromBase(const char *text);
 QString fromBase(const char *text, size_t size);
+inline QString fromBase(const std::string &text) {
+    return fromBase(text.data(), text.size());
+}
 
 // Whether every character of `text` has a Windows-1251 byte.
 bool isRepresentable(const QString &text);

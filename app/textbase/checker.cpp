@@ -11,7 +11,7 @@
 #include "base.h"
 #include "base_view.h"
 #include "encoding.h"
-#include "engine.h"
+#include "engine/engine.h"
 #include "solver.h"
 
 namespace textbase {
@@ -42,20 +42,9 @@ std::string exponents_text(const int8_t (&exponent)[9]) {
     return out + "]";
 }
 
-std::vector<std::string> split_names(const std::string &joined) {
-    std::vector<std::string> names;
-    if (joined.empty()) return names;
-    size_t start = 0;
-    for (size_t at; (at = joined.find(';', start)) != std::string::npos; start = at + 1) {
-        names.push_back(joined.substr(start, at - start));
-    }
-    names.push_back(joined.substr(start));
-    return names;
-}
-
 class Checker {
   public:
-    explicit Checker(const Origins *origins) : origins_(origins), buffer_(SOLVER_TEXT_BUFFER, '\0') {}
+    explicit Checker(const Origins *origins) : origins_(origins) {}
 
     std::vector<std::string> run() {
         check_texts();
@@ -322,50 +311,34 @@ class Checker {
     }
 
     std::string solver_problem(const std::string &what, uint16_t code) const {
-        const std::string_view text = solver_message(code);
+        const std::string_view text = engine::message(code);
         return what + ": " + std::string(text.empty() ? "неизвестная ошибка" : text) + " (code " +
                std::to_string(code) + ")";
     }
 
-    ExpressionHandle parse(const Formula *formula) {
-        const std::string content(field_text(formula->Content));
-        ExpressionHandle expression(CreateExpression(content.c_str()));
-        if (const uint16_t code = SolverLastResult(); code != 0 || !expression) {
-            report(okFormula, formula, solver_problem("it does not parse", code));
+    engine::ExpressionHandle parse(const Formula *formula) {
+        engine::Result<engine::ExpressionHandle> parsed = engine::parse(field_text(formula->Content));
+        if (!parsed.ok() || !parsed.value) {
+            report(okFormula, formula, solver_problem("it does not parse", parsed.code));
             return nullptr;
         }
-        return expression;
-    }
-
-    std::vector<std::string> expression_variables(Expression expression) {
-        char *out = buffer_.data();
-        out[0] = '\0';
-        ExpressionVariables(expression, &out);
-        return split_names(std::string(buffer_.data()));
-    }
-
-    std::vector<std::string> collection_variables(Collection collection) {
-        char *out = buffer_.data();
-        out[0] = '\0';
-        CollectionVariables(collection, &out);
-        return split_names(std::string(buffer_.data()));
+        return std::move(parsed.value);
     }
 
     void check_formulas() {
         for_each<Formula>(okFormula, [&](Formula *f) {
             if (f->Group && f->Complex) report(okFormula, f, "it belongs to both a group and a complex");
-            ExpressionHandle expression = parse(f);
+            engine::ExpressionHandle expression = parse(f);
             if (!expression) return;
-            const auto names = expression_variables(expression.get());
+            const auto names = engine::variables(expression.get());
             variables_of_[f] = {names.begin(), names.end()};
             if (f->Complex) return;  // its variables are described by the complex
             for (const std::string &name : names) {
                 const auto dimension = variable_dimension(nullptr, f, name);
                 if (!dimension) return;
-                SetExpressionVariableDimension(expression.get(), name.c_str(), &*dimension);
+                engine::setVariableDimension(expression.get(), name, *dimension);
             }
-            DimensingExpression(expression.get());
-            if (const uint16_t code = SolverLastResult(); code != 0) {
+            if (const engine::Code code = engine::checkDimensions(expression.get()); code != 0) {
                 report(okFormula, f, solver_problem("its dimensions disagree", code));
             }
         });
@@ -379,26 +352,21 @@ class Checker {
         for_each<Complex>(okComplex, [&](Complex *c) {
             const auto it = members.find(c);
             if (it == members.end()) return;
-            CollectionHandle collection(CreateCollection());
+            std::vector<std::string> texts;
             for (const Formula *f : it->second) {
                 if (!variables_of_.count(f)) return;  // it does not parse: reported with the formula
-                const std::string content(field_text(f->Content));
-                Expression expression = CreateExpression(content.c_str());
-                if (SolverLastResult() != 0 || !expression) {
-                    DestroyExpression(expression);
-                    return;
-                }
-                AddToCollection(collection.get(), expression);
+                texts.emplace_back(field_text(f->Content));
             }
-            const auto names = collection_variables(collection.get());
+            engine::Result<engine::CollectionHandle> collection = engine::parseCollection(texts);
+            if (!collection.ok()) return;
+            const auto names = engine::variables(collection.value.get());
             variables_of_[c] = {names.begin(), names.end()};
             for (const std::string &name : names) {
                 const auto dimension = variable_dimension(c, nullptr, name);
                 if (!dimension) return;
-                SetCollectionVariableDimension(collection.get(), name.c_str(), &*dimension);
+                engine::setVariableDimension(collection.value.get(), name, *dimension);
             }
-            DimensingCollection(collection.get());
-            if (const uint16_t code = SolverLastResult(); code != 0) {
+            if (const engine::Code code = engine::checkDimensions(collection.value.get()); code != 0) {
                 report(okComplex, c, solver_problem("its dimensions disagree", code));
             }
         });
@@ -422,7 +390,6 @@ class Checker {
     const Origins *origins_;
     BaseSnapshot base_;
     std::vector<std::string> problems_;
-    std::string buffer_;
     std::unordered_map<std::string, const Variable *> descriptions_;
     std::unordered_map<std::string, const Constant *> constants_;
     // The variables of every formula and complex that parsed.

@@ -22,11 +22,11 @@
 #include "editors/tie_frame.h"
 #include "editors/vars_frame.h"
 #include "main/configuration.h"
-#include "main/main_form.h"
+#include "main/main_form_probe.h"
 #include "main/paths.h"
 #include "platform/text.h"
 #include "silent_platform.h"
-#include "textbase/engine.h"
+#include "engine/engine.h"
 
 namespace tessarin::bench {
 namespace {
@@ -381,7 +381,7 @@ void BM_ShowLevelOfLargeGroup(benchmark::State &state) {
         form->ShowLevel(1, group, nullptr, 0);
         QApplication::processEvents();
     }
-    state.counters["rows"] = form->ObjectsIDGrid->RowCount();
+    state.counters["rows"] = MainFormProbe::controls(*form).ObjectsIDGrid->RowCount();
     quiet(state);
 }
 BENCHMARK(BM_ShowLevelOfLargeGroup)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -398,16 +398,16 @@ void BM_ClickFormulaRow(benchmark::State &state) {
     }
     form->ShowLevel(1, group, nullptr, 0);
     QApplication::processEvents();
-    const int rows = form->ObjectsIDGrid->RowCount();
+    const int rows = MainFormProbe::controls(*form).ObjectsIDGrid->RowCount();
     int row = 0;
     for (auto _ : state) {
-        if (rows > 0) form->ObjectsIDGrid->setCurrentRow(row);
+        if (rows > 0) MainFormProbe::controls(*form).ObjectsIDGrid->setCurrentRow(row);
         form->ObjectsIDGridClick();
         QApplication::processEvents();
         row = rows > 0 ? (row + 7919) % rows : 0;
     }
     state.counters["rows"] = rows;
-    state.counters["source_rows"] = form->VarsIDGrid->RowCount();
+    state.counters["source_rows"] = MainFormProbe::controls(*form).VarsIDGrid->RowCount();
     quiet(state);
 }
 BENCHMARK(BM_ClickFormulaRow)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -458,7 +458,7 @@ void BM_CheckDimensionsOfLargeFormula(benchmark::State &state) {
     }
     QByteArray text("y=x0");
     for (int i = 1; text.size() < 60 * 1024; ++i) text += "+x" + QByteArray::number(i % 20);
-    textbase::ExpressionHandle expression(CreateExpression(text.constData()));
+    engine::ExpressionHandle expression(CreateExpression(text.constData()));
     if (SolverLastResult() != 0) {
         state.SkipWithError("the formula does not parse");
         return;

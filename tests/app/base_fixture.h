@@ -11,6 +11,8 @@
 #include <array>
 #include <memory>
 
+#include "app/main_form_access.h"
+#include "app/recording_editors.h"
 #include "app/recording_platform.h"
 #include "base.h"
 #include "main/configuration.h"
@@ -144,6 +146,7 @@ class InProgramDirectory : public ::testing::Test {
     QTemporaryDir program;
     QString previousDirectory;
     RecordingPlatform platform;
+    RecordingEditors editors;
 };
 
 // The main window on an empty base of its own.

@@ -1,5 +1,6 @@
 // A platform that answers instead of the user and records what was shown.
-// An unexpected modal dialog or message fails the test rather than blocking it.
+// An unexpected modal dialog or message fails the test rather than blocking
+// it, and so does an answer left unused.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -21,7 +22,17 @@ struct Shown {
 class RecordingPlatform : public Platform {
   public:
     RecordingPlatform() { setPlatform(this); }
-    ~RecordingPlatform() override { setPlatform(nullptr); }
+    // An answer queued and never asked for means the program did not ask
+    // what the test expected it to ask.
+    ~RecordingPlatform() override {
+        setPlatform(nullptr);
+        if (!confirmAnswers.empty())
+            ADD_FAILURE() << confirmAnswers.size() << " confirmation answer(s) unused";
+        if (!fileAnswers.empty()) ADD_FAILURE() << fileAnswers.size() << " file dialog answer(s) unused";
+        if (!dialogDrivers.empty()) ADD_FAILURE() << dialogDrivers.size() << " dialog driver(s) unused";
+    }
+    RecordingPlatform(const RecordingPlatform &) = delete;
+    RecordingPlatform &operator=(const RecordingPlatform &) = delete;
 
     // What was shown, in order.
     std::vector<Shown> messages;

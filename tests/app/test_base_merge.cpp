@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "app/base_fixture.h"
+#include "app/main_form_access.h"
 #include "app/recording_platform.h"
 #include "base.h"
 #include "main/base_merge.h"
@@ -19,6 +20,11 @@
 
 namespace tessarin {
 namespace {
+
+using testing::actions;
+using testing::settings;
+using testing::state;
+using testing::ui;
 
 using testing::addFormula;
 using testing::addGroup;
@@ -221,23 +227,23 @@ TEST_F(BaseMergeTest, TheCommandShowsTheMergedBaseFromTheTop) {
     {
         TMainForm form;
         form.show();
-        form.ObjectsIDGrid->setCurrentRow(0);
+        ui(form).ObjectsIDGrid->setCurrentRow(0);
         form.IntoSpeedButtonClick();
-        ASSERT_EQ(form.LevelIDLabel->IDKind, kKindGroup);
+        ASSERT_EQ(ui(form).LevelIDLabel->IDKind, okGroup);
 
         platform.fileAnswers.push_back(QString());  // cancelled: nothing happens
-        form.AddBaseAction->trigger();
+        actions(form).AddBaseAction->trigger();
         EXPECT_TRUE(platform.messages.empty());
-        EXPECT_EQ(form.LevelIDLabel->IDKind, kKindGroup);
+        EXPECT_EQ(ui(form).LevelIDLabel->IDKind, okGroup);
 
         platform.fileAnswers.push_back(inProgram(QStringLiteral("other.tob")));
-        form.AddBaseAction->trigger();
+        actions(form).AddBaseAction->trigger();
         ASSERT_EQ(platform.messages.size(), 1u);
         EXPECT_EQ(platform.messages[0].text, QStringLiteral("Добавлено объектов: 1 (групп: 1)"));
-        EXPECT_EQ(form.LevelIDLabel->IDKind, 0);
+        EXPECT_EQ(ui(form).LevelIDLabel->IDKind, 0);
         QStringList groups;
-        for (int row = 0; row < form.ObjectsIDGrid->RowCount(); ++row)
-            groups << form.ObjectsIDGrid->CellText(kObjectDescriptionColumn, row);
+        for (int row = 0; row < ui(form).ObjectsIDGrid->RowCount(); ++row)
+            groups << ui(form).ObjectsIDGrid->CellText(kObjectDescriptionColumn, row);
         EXPECT_EQ(groups, QStringList({QStringLiteral("Механика"), QStringLiteral("Оптика")}));
         EXPECT_EQ(QDir::currentPath(), QDir(program.path()).absolutePath());
     }

@@ -48,8 +48,8 @@ class Calculation : public WindowOnBase {
         refill();
     }
 
-    void showPath() { form->ShowLevel(kKindGroup, mechanics, path, kKindFormula); }
-    void showMotion() { form->ShowLevel(kKindGroup, mechanics, motion, kKindComplex); }
+    void showPath() { form->ShowLevel(okGroup, mechanics, path, okFormula); }
+    void showMotion() { form->ShowLevel(okGroup, mechanics, motion, okComplex); }
 
     static int rowOf(const TIDGrid *grid, const QString &name) {
         const int row = grid->FindRow(kVariableNameColumn, name);
@@ -57,28 +57,28 @@ class Calculation : public WindowOnBase {
         return row;
     }
     void setValue(const QString &name, const QString &value) {
-        form->VarsIDGrid->setCellText(kVariableValueColumn, rowOf(form->VarsIDGrid, name), value);
+        ui(form).VarsIDGrid->setCellText(kVariableValueColumn, rowOf(ui(form).VarsIDGrid, name), value);
     }
     QString result(const QString &name) const {
-        return form->ResultIDGrid->CellText(kVariableValueColumn, rowOf(form->ResultIDGrid, name));
+        return ui(form).ResultIDGrid->CellText(kVariableValueColumn, rowOf(ui(form).ResultIDGrid, name));
     }
     void makeResult(const QString &name) {
-        form->VarsIDGrid->setCurrentRow(rowOf(form->VarsIDGrid, name));
+        ui(form).VarsIDGrid->setCurrentRow(rowOf(ui(form).VarsIDGrid, name));
         form->ToResultSpeedButtonClick();
     }
     void makeSource(const QString &name) {
-        form->ResultIDGrid->setCurrentRow(rowOf(form->ResultIDGrid, name));
+        ui(form).ResultIDGrid->setCurrentRow(rowOf(ui(form).ResultIDGrid, name));
         form->ToVarsSpeedButtonClick();
     }
     void exclude(const QString &name) {
-        form->ResultIDGrid->setCurrentRow(rowOf(form->ResultIDGrid, name));
+        ui(form).ResultIDGrid->setCurrentRow(rowOf(ui(form).ResultIDGrid, name));
         form->ExcludeSpeedButtonClick();
     }
     QString shownFormula() const {
-        return form->ObjectsIDGrid->CellText(kObjectFormulaColumn, form->ObjectsIDGrid->CurrentRow());
+        return ui(form).ObjectsIDGrid->CellText(kObjectFormulaColumn, ui(form).ObjectsIDGrid->CurrentRow());
     }
-    QStringList sources() const { return column(form->VarsIDGrid, kVariableNameColumn); }
-    QStringList results() const { return column(form->ResultIDGrid, kVariableNameColumn); }
+    QStringList sources() const { return column(ui(form).VarsIDGrid, kVariableNameColumn); }
+    QStringList results() const { return column(ui(form).ResultIDGrid, kVariableNameColumn); }
     // The solution of the motion complex for F alone, from m, t and v.
     void solveMotionForForce() {
         showMotion();
@@ -105,14 +105,14 @@ TEST_F(Calculation, ValuesGoInBaseUnitsAndResultsComeBackInTheRowsUnit) {
     EXPECT_TRUE(platform.messages.empty());
     // 10 m/s for 2 h is 72000 m, shown in km.
     EXPECT_EQ(result("s"), "72");
-    ASSERT_NE(form->LastProtocol, nullptr);
+    ASSERT_NE(state(form).LastProtocol(), nullptr);
     // The hour's coefficient reaches the engine with the typed value; the
     // speed in the base unit goes as typed.
-    EXPECT_TRUE(form->LastProtocol->Substitution.contains("3600*2"))
-        << form->LastProtocol->Substitution.toStdString();
-    EXPECT_FALSE(form->LastProtocol->Substitution.contains("*10"));
-    EXPECT_EQ(form->LastProtocol->InitialData, "Время  t = 2  ч\r\nСкорость  v = 10");
-    EXPECT_EQ(form->LastProtocol->Answer, "Путь  s = 72 км");
+    EXPECT_TRUE(state(form).LastProtocol()->Substitution.contains("3600*2"))
+        << state(form).LastProtocol()->Substitution.toStdString();
+    EXPECT_FALSE(state(form).LastProtocol()->Substitution.contains("*10"));
+    EXPECT_EQ(state(form).LastProtocol()->InitialData, "Время  t = 2  ч\r\nСкорость  v = 10");
+    EXPECT_EQ(state(form).LastProtocol()->Answer, "Путь  s = 72 км");
 }
 
 // A second click rebuilds the lists from the stored formula; the row then
@@ -123,7 +123,7 @@ TEST_F(Calculation, ASecondClickOnASolvedFormulaCalculatesItsStoredForm) {
     makeResult("v");
     ASSERT_EQ(shownFormula(), "v=s/t");
     form->ObjectsIDGridClick();
-    EXPECT_FALSE(form->Transposed);
+    EXPECT_FALSE(state(form).Transposed);
     EXPECT_EQ(shownFormula(), "s=v*t");
     EXPECT_EQ(sources(), QStringList({"t", "v"}));
     EXPECT_EQ(results(), QStringList({"s"}));
@@ -132,7 +132,7 @@ TEST_F(Calculation, ASecondClickOnASolvedFormulaCalculatesItsStoredForm) {
     form->CalcActionExecute();
     EXPECT_TRUE(platform.messages.empty());
     EXPECT_EQ(result("s"), "72");
-    EXPECT_TRUE(form->LastProtocol->Derivation.isEmpty());
+    EXPECT_TRUE(state(form).LastProtocol()->Derivation.isEmpty());
 }
 
 // The unit's coefficient multiplies the whole typed value: 1+1 hours are
@@ -149,7 +149,7 @@ TEST_F(Calculation, AnExpressionOrACommaValueIsTakenWholeInItsUnit) {
     form->CalcActionExecute();
     EXPECT_TRUE(platform.messages.empty());
     EXPECT_EQ(result("s"), "-18");
-    EXPECT_EQ(form->LastProtocol->InitialData, "Время  t = 0,5  ч\r\nСкорость  v = -10");
+    EXPECT_EQ(state(form).LastProtocol()->InitialData, "Время  t = 0,5  ч\r\nСкорость  v = -10");
 }
 
 TEST_F(Calculation, AnEmptyValueLeavesASymbolScaledIntoTheResultsUnit) {
@@ -160,7 +160,7 @@ TEST_F(Calculation, AnEmptyValueLeavesASymbolScaledIntoTheResultsUnit) {
     // v m/s for 2 h is v*7200 m, a thousandth of that in km.
     EXPECT_EQ(result("s"), "0.001*(v*7200)");
     // The empty value is a symbol in the protocol too, not a number.
-    EXPECT_EQ(form->LastProtocol->InitialData, "Время  t = 2  ч\r\nСкорость  v");
+    EXPECT_EQ(state(form).LastProtocol()->InitialData, "Время  t = 2  ч\r\nСкорость  v");
 }
 
 TEST_F(Calculation, SolvingForAnotherVariableShowsTheSolvedFormulaAndItsDerivation) {
@@ -169,7 +169,7 @@ TEST_F(Calculation, SolvingForAnotherVariableShowsTheSolvedFormulaAndItsDerivati
     EXPECT_TRUE(results().isEmpty());
     makeResult("v");
     EXPECT_TRUE(platform.messages.empty());
-    EXPECT_TRUE(form->Transposed);
+    EXPECT_TRUE(state(form).Transposed);
     EXPECT_EQ(results(), QStringList({"v"}));
     EXPECT_EQ(sources(), QStringList({"s", "t"}));
     const QString solved = shownFormula();
@@ -179,10 +179,10 @@ TEST_F(Calculation, SolvingForAnotherVariableShowsTheSolvedFormulaAndItsDerivati
     setValue("t", "2");
     form->CalcActionExecute();
     EXPECT_EQ(result("v"), "10");
-    EXPECT_EQ(form->LastProtocol->Substitution, "v=1000*72/(3600*2)");
-    EXPECT_EQ(form->LastProtocol->Formulas, "Путь  s=v*t");
-    EXPECT_EQ(form->LastProtocol->Derivation, solved);
-    const QStringList lines = protocolLines(*form->LastProtocol);
+    EXPECT_EQ(state(form).LastProtocol()->Substitution, "v=1000*72/(3600*2)");
+    EXPECT_EQ(state(form).LastProtocol()->Formulas, "Путь  s=v*t");
+    EXPECT_EQ(state(form).LastProtocol()->Derivation, solved);
+    const QStringList lines = protocolLines(*state(form).LastProtocol());
     const qsizetype heading = lines.indexOf("Вывод формул:");
     ASSERT_GE(heading, 0);
     EXPECT_EQ(lines[heading + 1], solved);
@@ -190,7 +190,7 @@ TEST_F(Calculation, SolvingForAnotherVariableShowsTheSolvedFormulaAndItsDerivati
 
 TEST_F(Calculation, AFailedSolutionPutsTheVariableBack) {
     Formula *square = addFormula("Квадрат", "y=x*x+z", mechanics);
-    form->ShowLevel(kKindGroup, mechanics, square, kKindFormula);
+    form->ShowLevel(okGroup, mechanics, square, okFormula);
     makeSource("y");
     makeResult("x");
     ASSERT_EQ(platform.messages.size(), 1u);
@@ -199,7 +199,7 @@ TEST_F(Calculation, AFailedSolutionPutsTheVariableBack) {
     EXPECT_TRUE(results().isEmpty());
     EXPECT_EQ(sources(), QStringList({"x", "y", "z"}));
     EXPECT_EQ(shownFormula(), "y=x*x+z");
-    EXPECT_FALSE(form->CalcAction->isEnabled());
+    EXPECT_FALSE(actions(form).CalcAction->isEnabled());
 
     // Another variable can still be made the result, solved from the stored form.
     makeResult("z");
@@ -213,11 +213,11 @@ TEST_F(Calculation, AComplexWithAChangedSplitIsSolvedForTheWantedVariables) {
     EXPECT_EQ(results(), QStringList({"F", "a"}));
     solveMotionForForce();
     EXPECT_TRUE(platform.messages.empty());
-    EXPECT_TRUE(form->SplitChanged);
+    EXPECT_TRUE(state(form).SplitChanged);
     EXPECT_EQ(results(), QStringList({"F"}));
     EXPECT_EQ(result("F"), "4");
-    EXPECT_EQ(form->LastProtocol->Derivation, "F=m*a  -> a=v/t  => F=m*v/t");
-    EXPECT_EQ(form->LastProtocol->Substitution, "F=2*10/5");
+    EXPECT_EQ(state(form).LastProtocol()->Derivation, "F=m*a  -> a=v/t  => F=m*v/t");
+    EXPECT_EQ(state(form).LastProtocol()->Substitution, "F=2*10/5");
 
     // The split stays changed: the next calculation solves again.
     setValue("v", "20");
@@ -228,24 +228,24 @@ TEST_F(Calculation, AComplexWithAChangedSplitIsSolvedForTheWantedVariables) {
 TEST_F(Calculation, AComplexsFailedSolutionRebuildsItsLists) {
     showMotion();
     makeSource("a");
-    EXPECT_TRUE(form->SplitChanged);
+    EXPECT_TRUE(state(form).SplitChanged);
     EXPECT_EQ(sources(), QStringList({"a", "m", "t", "v"}));
     setValue("m", "2");
     form->CalcActionExecute();
     ASSERT_EQ(platform.messages.size(), 1u);
     EXPECT_EQ(platform.messages[0].text, "Все переменные одной из формул являются исходными");
-    EXPECT_FALSE(form->SplitChanged);
+    EXPECT_FALSE(state(form).SplitChanged);
     EXPECT_EQ(sources(), QStringList({"m", "t", "v"}));
     EXPECT_EQ(results(), QStringList({"F", "a"}));
-    EXPECT_EQ(column(form->VarsIDGrid, kVariableValueColumn), QStringList({"", "", ""}));
+    EXPECT_EQ(column(ui(form).VarsIDGrid, kVariableValueColumn), QStringList({"", "", ""}));
     EXPECT_EQ(form->currentObject(), motion);
-    EXPECT_NE(form->CurrentCollection, nullptr);
+    EXPECT_NE(state(form).CurrentCollection(), nullptr);
 }
 
 // A value the engine cannot read stops the calculation at its row: the
 // message of its code, no result changed, no protocol window.
 TEST_F(Calculation, AMalformedValueStopsTheCalculationWithTheEnginesMessage) {
-    form->ReportMode = 3;
+    settings(form).ReportMode = 3;
     showPath();
     setValue("v", "10");
     setValue("t", "2");
@@ -261,9 +261,9 @@ TEST_F(Calculation, AMalformedValueStopsTheCalculationWithTheEnginesMessage) {
     EXPECT_EQ(platform.messages[0].text, "Число правых и левых скобок не совпадает");
     EXPECT_EQ(result("s"), "72");
     // The protocol got as far as the row before the failing one.
-    EXPECT_EQ(form->LastProtocol->InitialData, "Время  t = 1  ч");
-    EXPECT_TRUE(form->LastProtocol->Answer.isEmpty());
-    EXPECT_TRUE(form->ReportAction->isEnabled());
+    EXPECT_EQ(state(form).LastProtocol()->InitialData, "Время  t = 1  ч");
+    EXPECT_TRUE(state(form).LastProtocol()->Answer.isEmpty());
+    EXPECT_TRUE(actions(form).ReportAction->isEnabled());
 
     // The same in a complex.
     platform.dialogDrivers.push_back([](QDialog &) { return QDialog::Accepted; });
@@ -280,14 +280,14 @@ TEST_F(Calculation, AMalformedValueStopsTheCalculationWithTheEnginesMessage) {
 // A failure of the evaluation itself, for a formula and for a complex.
 TEST_F(Calculation, ADivisionByZeroStopsTheCalculation) {
     Formula *ratio = addFormula("Отношение", "y=x/z", mechanics);
-    form->ShowLevel(kKindGroup, mechanics, ratio, kKindFormula);
+    form->ShowLevel(okGroup, mechanics, ratio, okFormula);
     setValue("x", "1");
     setValue("z", "0");
     form->CalcActionExecute();
     ASSERT_EQ(platform.messages.size(), 1u);
     EXPECT_EQ(platform.messages[0].text, "Деление на ноль");
     EXPECT_TRUE(result("y").isEmpty());
-    EXPECT_TRUE(form->LastProtocol->Answer.isEmpty());
+    EXPECT_TRUE(state(form).LastProtocol()->Answer.isEmpty());
 
     platform.messages.clear();
     showMotion();
@@ -297,7 +297,7 @@ TEST_F(Calculation, ADivisionByZeroStopsTheCalculation) {
     form->CalcActionExecute();
     ASSERT_EQ(platform.messages.size(), 1u);
     EXPECT_EQ(platform.messages[0].text, "Деление на ноль");
-    EXPECT_EQ(column(form->ResultIDGrid, kVariableValueColumn), QStringList({"", ""}));
+    EXPECT_EQ(column(ui(form).ResultIDGrid, kVariableValueColumn), QStringList({"", ""}));
 }
 
 // A stored formula of a complex that does not parse is reported rather than
@@ -311,7 +311,7 @@ TEST_F(Calculation, AComplexWithABrokenFormulaIsNotCalculated) {
     form->CalcActionExecute();
     ASSERT_EQ(platform.messages.size(), 1u);
     EXPECT_EQ(platform.messages[0].text, "Число правых и левых скобок не совпадает");
-    EXPECT_EQ(column(form->ResultIDGrid, kVariableValueColumn), QStringList({"", ""}));
+    EXPECT_EQ(column(ui(form).ResultIDGrid, kVariableValueColumn), QStringList({"", ""}));
 }
 
 TEST_F(Calculation, AValueWithoutAWindows1251FormIsRefused) {
@@ -325,7 +325,7 @@ TEST_F(Calculation, AValueWithoutAWindows1251FormIsRefused) {
 }
 
 TEST_F(Calculation, TheProtocolWindowShowsTheWholeSolution) {
-    form->ReportMode = 3;
+    settings(form).ReportMode = 3;
     QStringList shown;
     const auto readMemo = [&shown](QDialog &dialog) {
         shown = dialog.findChild<QPlainTextEdit *>("Memo")->toPlainText().split('\n');
@@ -339,11 +339,12 @@ TEST_F(Calculation, TheProtocolWindowShowsTheWholeSolution) {
     setValue("t", "2");
     platform.dialogDrivers.push_back(readMemo);
     form->CalcActionExecute();
-    EXPECT_EQ(shown, QStringList({"Протокол решения", "", "Исходные данные:", "Время  t = 2  ч",
-                                  "Скорость  v = 10", "", "Найти:", "Путь  s в км", "",
-                                  "Расчётные формулы:", "Путь  s=v*t", "", "Подстановка значений:",
-                                  form->LastProtocol->Substitution, "", "Ответ:", "Путь  s = 72 км"}));
-    EXPECT_EQ(form->LastProtocol->Substitution, "s=10*3600*2");
+    EXPECT_EQ(shown,
+              QStringList({"Протокол решения", "", "Исходные данные:", "Время  t = 2  ч", "Скорость  v = 10",
+                           "", "Найти:", "Путь  s в км", "", "Расчётные формулы:", "Путь  s=v*t", "",
+                           "Подстановка значений:", state(form).LastProtocol()->Substitution, "",
+                           "Ответ:", "Путь  s = 72 км"}));
+    EXPECT_EQ(state(form).LastProtocol()->Substitution, "s=10*3600*2");
 
     platform.dialogDrivers.push_back(readMemo);
     solveMotionForForce();
@@ -380,7 +381,7 @@ TEST_F(Calculation, TheProtocolWindowShowsTheWholeSolution) {
 // Two wanted variables of a complex, each with its own derivation: the
 // protocol shows one derivation a line.
 TEST_F(Calculation, EachDerivationOfAComplexStandsOnItsOwnLine) {
-    form->ReportMode = 1;
+    settings(form).ReportMode = 1;
     QStringList shown;
     platform.dialogDrivers.push_back([&shown](QDialog &dialog) {
         shown = dialog.findChild<QPlainTextEdit *>("Memo")->toPlainText().split('\n');
@@ -398,7 +399,7 @@ TEST_F(Calculation, EachDerivationOfAComplexStandsOnItsOwnLine) {
     EXPECT_TRUE(platform.messages.empty());
     EXPECT_EQ(result("a"), "2");
     EXPECT_EQ(result("m"), "2");
-    EXPECT_EQ(form->LastProtocol->Derivation, "a=v/t\r\nm=F/a  -> a=v/t  => m=F/(v/t)");
+    EXPECT_EQ(state(form).LastProtocol()->Derivation, "a=v/t\r\nm=F/a  -> a=v/t  => m=F/(v/t)");
     EXPECT_EQ(shown, QStringList({"Протокол решения",
                                   "",
                                   "Исходные данные:",
@@ -456,16 +457,16 @@ class FailedCalculation : public Calculation, public ::testing::WithParamInterfa
             shown = dialog.findChild<QPlainTextEdit *>("Memo")->toPlainText().split('\n');
             return QDialog::Accepted;
         });
-        EXPECT_TRUE(form->ReportAction->isEnabled());
-        form->ReportAction->trigger();
+        EXPECT_TRUE(actions(form).ReportAction->isEnabled());
+        actions(form).ReportAction->trigger();
         return shown;
     }
 };
 
 TEST_P(FailedCalculation, OfASolvedFormulaOpensNoProtocolAndKeepsTheResult) {
-    form->ReportMode = GetParam();
+    settings(form).ReportMode = GetParam();
     Formula *product = addFormula("Произведение", "x=y*z", mechanics);
-    form->ShowLevel(kKindGroup, mechanics, product, kKindFormula);
+    form->ShowLevel(okGroup, mechanics, product, okFormula);
     makeSource("x");
     makeResult("y");
     ASSERT_EQ(shownFormula(), "y=x/z");
@@ -500,7 +501,7 @@ TEST_P(FailedCalculation, OfASolvedFormulaOpensNoProtocolAndKeepsTheResult) {
 }
 
 TEST_P(FailedCalculation, OfAComplexOpensNoProtocolAndKeepsTheResults) {
-    form->ReportMode = GetParam();
+    settings(form).ReportMode = GetParam();
     showMotion();
     exclude("a");
     setValue("m", "2");
@@ -541,10 +542,10 @@ TEST_P(FailedCalculation, OfAComplexOpensNoProtocolAndKeepsTheResults) {
     setValue("v", "10");
     setValue("t", "5");
     calculateWithProtocol();
-    ASSERT_EQ(column(form->ResultIDGrid, kVariableValueColumn), QStringList({"4", "2"}));
+    ASSERT_EQ(column(ui(form).ResultIDGrid, kVariableValueColumn), QStringList({"4", "2"}));
     setValue("t", "0");
     expectDivisionByZeroWithoutWindow();
-    EXPECT_EQ(column(form->ResultIDGrid, kVariableValueColumn), QStringList({"4", "2"}));
+    EXPECT_EQ(column(ui(form).ResultIDGrid, kVariableValueColumn), QStringList({"4", "2"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, FailedCalculation, ::testing::Values(uint8_t{2}, uint8_t{3}));
@@ -559,9 +560,12 @@ class ReportModes : public Calculation, public ::testing::WithParamInterface<Rep
 // Which calculations open the protocol window by themselves.
 TEST_P(ReportModes, OpenTheProtocolWindowAfterTheirCalculations) {
     const ReportModeCase c = GetParam();
-    form->ReportMode = c.mode;
+    settings(form).ReportMode = c.mode;
     QStringList opened;
-    for (int i = 0; i < 3; ++i)
+    // One answer for each window expected; a window more fails as unexpected,
+    // one fewer leaves an answer unused.
+    const int expected = int{c.afterStoredFormula} + int{c.afterSolvedFormula} + int{c.afterComplex};
+    for (int i = 0; i < expected; ++i)
         platform.dialogDrivers.push_back([&opened](QDialog &dialog) {
             opened << dialog.windowTitle();
             return QDialog::Accepted;
@@ -604,30 +608,30 @@ class UnitsTab : public Calculation {
     void SetUp() override {
         Calculation::SetUp();
         form->MeasureActionExecute();
-        form->QuantityIDComboBox->setSelectedID(distance);
+        ui(form).QuantityIDComboBox->setSelectedID(distance);
         form->QuantityIDComboBoxChange();
     }
     int rowOfUnit(const QString &mark) const {
-        return form->MeasuresIDGrid->FindRow(kMeasureMarkColumn, mark);
+        return ui(form).MeasuresIDGrid->FindRow(kMeasureMarkColumn, mark);
     }
     void typeIn(const QString &mark, const QString &value) {
-        form->MeasuresIDGrid->setCurrentRow(rowOfUnit(mark));
-        form->MeasuresIDGrid->setCellText(kMeasureValueColumn, rowOfUnit(mark), value);
+        ui(form).MeasuresIDGrid->setCurrentRow(rowOfUnit(mark));
+        ui(form).MeasuresIDGrid->setCellText(kMeasureValueColumn, rowOfUnit(mark), value);
     }
     QString valueIn(const QString &mark) const {
-        return form->MeasuresIDGrid->CellText(kMeasureValueColumn, rowOfUnit(mark));
+        return ui(form).MeasuresIDGrid->CellText(kMeasureValueColumn, rowOfUnit(mark));
     }
 };
 
 TEST_F(UnitsTab, AValueIsCarriedIntoEveryOtherUnit) {
-    EXPECT_TRUE(form->CalcAction->isEnabled());
+    EXPECT_TRUE(actions(form).CalcAction->isEnabled());
     typeIn("км", "1");
     form->CalcActionExecute();
     EXPECT_EQ(valueIn("мм"), "1000000");
     EXPECT_EQ(valueIn("м"), "1000");
     EXPECT_EQ(valueIn("км"), "1");
     // The units tab keeps no protocol.
-    EXPECT_EQ(form->LastProtocol, nullptr);
+    EXPECT_EQ(state(form).LastProtocol(), nullptr);
 }
 
 class UnitsTabRefusing : public UnitsTab, public ::testing::WithParamInterface<const char *> {};
@@ -658,23 +662,23 @@ TEST_P(VariableUnitChange, CarriesTheShownValueIntoTheNewUnit) {
     const UnitChangeCase c = GetParam();
     Formula *scale = addFormula("Масштаб", "y=2*x", mechanics);
     Variable *x = addVariable("x", "Отрезок", nullptr, scale, metreTie);
-    form->ShowLevel(kKindGroup, mechanics, scale, kKindFormula);
-    const int row = rowOf(form->VarsIDGrid, "x");
-    form->VarsIDGrid->setCurrentRow(row);
-    form->VarsIDGrid->setCellText(kVariableValueColumn, row, c.value);
+    form->ShowLevel(okGroup, mechanics, scale, okFormula);
+    const int row = rowOf(ui(form).VarsIDGrid, "x");
+    ui(form).VarsIDGrid->setCurrentRow(row);
+    ui(form).VarsIDGrid->setCellText(kVariableValueColumn, row, c.value);
     Variable *edited = nullptr;
-    int mode = 0;
-    form->EditVariable = [&](Variable *variable, int m) {
+    EditMode mode = EditMode::Create;
+    editors.onEditVariable = [&](EditMode m, Variable *&variable) {
         edited = variable;
         mode = m;
         if (c.accepted) variable->Tie = kilometreTie;
         return c.accepted;
     };
-    form->ChangeVariableUnit(form->VarsIDGrid);
+    form->ChangeVariableUnit(ui(form).VarsIDGrid);
     EXPECT_EQ(edited, x);
-    EXPECT_EQ(mode, 3);
-    EXPECT_EQ(form->VarsIDGrid->CellText(kVariableValueColumn, row), c.shownValue);
-    EXPECT_EQ(form->VarsIDGrid->CellText(kVariableUnitColumn, row), c.shownUnit);
+    EXPECT_EQ(mode, EditMode::Add);
+    EXPECT_EQ(ui(form).VarsIDGrid->CellText(kVariableValueColumn, row), c.shownValue);
+    EXPECT_EQ(ui(form).VarsIDGrid->CellText(kVariableUnitColumn, row), c.shownUnit);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, VariableUnitChange,
@@ -691,39 +695,36 @@ TEST_F(Calculation, ChangingTheUnitSurvivesWhatTheDialogDoes) {
     loose->Quantity = distance;
     loose->Measure = kilometre;
     addVariable("x", "Отрезок", nullptr, scale, loose);
-    form->ShowLevel(kKindGroup, mechanics, scale, kKindFormula);
-    const int row = rowOf(form->VarsIDGrid, "x");
-    form->VarsIDGrid->setCurrentRow(row);
-    form->VarsIDGrid->setCellText(kVariableValueColumn, row, "3");
-    form->EditVariable = [this](Variable *variable, int) {
+    form->ShowLevel(okGroup, mechanics, scale, okFormula);
+    const int row = rowOf(ui(form).VarsIDGrid, "x");
+    ui(form).VarsIDGrid->setCurrentRow(row);
+    ui(form).VarsIDGrid->setCellText(kVariableValueColumn, row, "3");
+    editors.onEditVariable = [this](EditMode, Variable *&variable) {
         void *old = variable->Tie;
         DisposeObject(&old);
         variable->Tie = metreTie;
         return true;
     };
-    form->ChangeVariableUnit(form->VarsIDGrid);
-    EXPECT_EQ(form->VarsIDGrid->CellText(kVariableValueColumn, row), "3000");
-    EXPECT_EQ(form->VarsIDGrid->CellText(kVariableUnitColumn, row), "м");
+    form->ChangeVariableUnit(ui(form).VarsIDGrid);
+    EXPECT_EQ(ui(form).VarsIDGrid->CellText(kVariableValueColumn, row), "3000");
+    EXPECT_EQ(ui(form).VarsIDGrid->CellText(kVariableUnitColumn, row), "м");
 
-    form->EditVariable = [this](Variable *variable, int) {
+    editors.onEditVariable = [this](EditMode, Variable *&variable) {
         variable->Tie = kilometreTie;
         showMotion();
         return true;
     };
-    form->ChangeVariableUnit(form->VarsIDGrid);
-    EXPECT_EQ(column(form->VarsIDGrid, kVariableValueColumn), QStringList({"", "", ""}));
+    form->ChangeVariableUnit(ui(form).VarsIDGrid);
+    EXPECT_EQ(column(ui(form).VarsIDGrid, kVariableValueColumn), QStringList({"", "", ""}));
 }
 
 TEST_F(Calculation, ChangingTheUnitOfARowWithoutAVariableAsksNothing) {
     showMotion();
-    form->VarsIDGrid->setCurrentRow(0);
-    form->VarsIDGrid->setCellText(kVariableValueColumn, 0, "5");
-    form->EditVariable = [](Variable *, int) {
-        ADD_FAILURE() << "the dialog opened for a row without a variable";
-        return true;
-    };
-    form->ChangeVariableUnit(form->VarsIDGrid);
-    EXPECT_EQ(form->VarsIDGrid->CellText(kVariableValueColumn, 0), "5");
+    ui(form).VarsIDGrid->setCurrentRow(0);
+    ui(form).VarsIDGrid->setCellText(kVariableValueColumn, 0, "5");
+    // No answer is set: the recording editors fail the test if asked.
+    form->ChangeVariableUnit(ui(form).VarsIDGrid);
+    EXPECT_EQ(ui(form).VarsIDGrid->CellText(kVariableValueColumn, 0), "5");
 }
 
 // ---------------------------------------------------------------- variable buttons
@@ -731,30 +732,30 @@ TEST_F(Calculation, ChangingTheUnitOfARowWithoutAVariableAsksNothing) {
 TEST_F(Calculation, AFormulaCalculatesOnlyWithItsOneResult) {
     showPath();
     form->RefreshCommands();
-    EXPECT_TRUE(form->CalcAction->isEnabled());
-    EXPECT_FALSE(form->ExcludeSpeedButton->isEnabled());
+    EXPECT_TRUE(actions(form).CalcAction->isEnabled());
+    EXPECT_FALSE(ui(form).ExcludeSpeedButton->isEnabled());
     makeSource("s");
-    EXPECT_FALSE(form->CalcAction->isEnabled());
-    EXPECT_FALSE(form->ToVarsSpeedButton->isEnabled());
+    EXPECT_FALSE(actions(form).CalcAction->isEnabled());
+    EXPECT_FALSE(ui(form).ToVarsSpeedButton->isEnabled());
     // The excluding button belongs to complexes; a formula ignores it.
     form->ExcludeSpeedButtonClick();
     EXPECT_EQ(sources(), QStringList({"s", "t", "v"}));
     // Without a result there is nothing to calculate and no protocol is begun.
     form->CalcActionExecute();
-    EXPECT_EQ(form->LastProtocol, nullptr);
-    form->VarsIDGrid->setCurrentRow(rowOf(form->VarsIDGrid, "t"));
+    EXPECT_EQ(state(form).LastProtocol(), nullptr);
+    ui(form).VarsIDGrid->setCurrentRow(rowOf(ui(form).VarsIDGrid, "t"));
     form->RefreshCommands();
-    EXPECT_TRUE(form->ToResultSpeedButton->isEnabled());
+    EXPECT_TRUE(ui(form).ToResultSpeedButton->isEnabled());
     makeResult("t");
-    EXPECT_TRUE(form->CalcAction->isEnabled());
-    EXPECT_FALSE(form->ToResultSpeedButton->isEnabled());
+    EXPECT_TRUE(actions(form).CalcAction->isEnabled());
+    EXPECT_FALSE(ui(form).ToResultSpeedButton->isEnabled());
 }
 
 TEST_F(Calculation, TheButtonsMoveAComplexsVariablesBetweenTheLists) {
     showMotion();
-    EXPECT_FALSE(form->SplitChanged);
+    EXPECT_FALSE(state(form).SplitChanged);
     makeResult("t");
-    EXPECT_TRUE(form->SplitChanged);
+    EXPECT_TRUE(state(form).SplitChanged);
     EXPECT_EQ(sources(), QStringList({"m", "v"}));
     EXPECT_EQ(results(), QStringList({"F", "a", "t"}));
     makeSource("F");
@@ -765,11 +766,11 @@ TEST_F(Calculation, TheButtonsMoveAComplexsVariablesBetweenTheLists) {
     EXPECT_EQ(results(), QStringList({"t"}));
     // Excluding the last result leaves nothing to find.
     exclude("t");
-    EXPECT_FALSE(form->CalcAction->isEnabled());
-    EXPECT_FALSE(form->ExcludeSpeedButton->isEnabled());
+    EXPECT_FALSE(actions(form).CalcAction->isEnabled());
+    EXPECT_FALSE(ui(form).ExcludeSpeedButton->isEnabled());
     // Clicking the complex again restores its own split.
     form->ObjectsIDGridClick();
-    EXPECT_FALSE(form->SplitChanged);
+    EXPECT_FALSE(state(form).SplitChanged);
     EXPECT_EQ(results(), QStringList({"F", "a"}));
 }
 
@@ -797,10 +798,11 @@ TEST_F(Calculation, AComplexsFixedConstantRowCannotBecomeAResult) {
     addFormula("Вес", "P=m*g", nullptr, fall);
     addFormula("Масса", "m=r*w", nullptr, fall);
     addVariable("g", "Ускорение свободного падения", fall, nullptr, metric);
-    form->ShowLevel(kKindGroup, mechanics, fall, kKindComplex);
+    form->ShowLevel(okGroup, mechanics, fall, okComplex);
     ASSERT_EQ(sources(), QStringList({"g", "r", "w"}));
     ASSERT_EQ(results(), QStringList({"P", "m"}));
-    ASSERT_EQ(form->VarsIDGrid->CellText(kVariableValueColumn, rowOf(form->VarsIDGrid, "g")), "9.80665");
+    ASSERT_EQ(ui(form).VarsIDGrid->CellText(kVariableValueColumn, rowOf(ui(form).VarsIDGrid, "g")),
+              "9.80665");
 
     struct Case {
         const char *source;
@@ -808,13 +810,13 @@ TEST_F(Calculation, AComplexsFixedConstantRowCannotBecomeAResult) {
     };
     for (const Case &c : {Case{"w", true}, Case{"g", false}, Case{"r", true}}) {
         SCOPED_TRACE(c.source);
-        form->VarsIDGrid->setCurrentRow(rowOf(form->VarsIDGrid, c.source));
+        ui(form).VarsIDGrid->setCurrentRow(rowOf(ui(form).VarsIDGrid, c.source));
         form->VarsIDGridClick();
-        EXPECT_EQ(form->VarsIDGrid->RowEdited(form->VarsIDGrid->CurrentRow()), c.editable);
-        EXPECT_EQ(form->ToResultSpeedButton->isEnabled(), c.editable);
+        EXPECT_EQ(ui(form).VarsIDGrid->RowEdited(ui(form).VarsIDGrid->CurrentRow()), c.editable);
+        EXPECT_EQ(ui(form).ToResultSpeedButton->isEnabled(), c.editable);
         // The other two buttons follow the results, not the source row.
-        EXPECT_TRUE(form->ToVarsSpeedButton->isEnabled());
-        EXPECT_TRUE(form->ExcludeSpeedButton->isEnabled());
+        EXPECT_TRUE(ui(form).ToVarsSpeedButton->isEnabled());
+        EXPECT_TRUE(ui(form).ExcludeSpeedButton->isEnabled());
     }
 }
 
@@ -828,8 +830,8 @@ TEST_F(Calculation, ASolvedFormulaIsCalculatedAfterAVisitToAnotherTab) {
         std::function<void()> leave;
     };
     const Case cases[] = {
-        {"the units tab chosen", [this] { form->PageControl->setCurrentIndex(kMeasuresPage); }},
-        {"the constants tab from the menu", [this] { form->ConstantsAction->trigger(); }},
+        {"the units tab chosen", [this] { ui(form).PageControl->setCurrentIndex(kMeasuresPage); }},
+        {"the constants tab from the menu", [this] { actions(form).ConstantsAction->trigger(); }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.away);
@@ -840,20 +842,20 @@ TEST_F(Calculation, ASolvedFormulaIsCalculatedAfterAVisitToAnotherTab) {
         setValue("s", "72");
         setValue("t", "2");
         c.leave();
-        ASSERT_NE(form->PageControl->currentIndex(), kFormulasPage);
-        EXPECT_EQ(form->CurrentExpression, nullptr);
-        form->PageControl->setCurrentIndex(kFormulasPage);
+        ASSERT_NE(ui(form).PageControl->currentIndex(), kFormulasPage);
+        EXPECT_EQ(state(form).CurrentExpression(), nullptr);
+        ui(form).PageControl->setCurrentIndex(kFormulasPage);
         EXPECT_EQ(shownFormula(), "v=s/t");
         EXPECT_EQ(results(), QStringList({"v"}));
-        ASSERT_TRUE(form->CalcAction->isEnabled());
+        ASSERT_TRUE(actions(form).CalcAction->isEnabled());
 
         QTest::keyClick(form.get(), Qt::Key_F9);
         EXPECT_TRUE(platform.messages.empty());
         EXPECT_EQ(result("v"), "10");
-        ASSERT_NE(form->LastProtocol, nullptr);
-        EXPECT_EQ(form->LastProtocol->Substitution, "v=1000*72/(3600*2)");
-        EXPECT_EQ(form->LastProtocol->Derivation, "v=s/t");
-        EXPECT_EQ(form->LastProtocol->Answer, "Скорость  v = 10");
+        ASSERT_NE(state(form).LastProtocol(), nullptr);
+        EXPECT_EQ(state(form).LastProtocol()->Substitution, "v=1000*72/(3600*2)");
+        EXPECT_EQ(state(form).LastProtocol()->Derivation, "v=s/t");
+        EXPECT_EQ(state(form).LastProtocol()->Answer, "Скорость  v = 10");
     }
 }
 

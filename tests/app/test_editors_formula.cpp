@@ -14,6 +14,7 @@
 #include "editors/formula_props.h"
 #include "editors/formula_props_form.h"
 #include "editors/vars_frame.h"
+#include "engine/engine.h"
 #include "main/solver_messages.h"
 
 namespace tessarin::testing {
@@ -37,8 +38,7 @@ class FormulaEditorTest : public EditorsOnBase {
     }
     // The engine's message for a text it refuses.
     static QString refusal(const char *text) {
-        textbase::ExpressionHandle parsed(CreateExpression(text));
-        return SolverMessage(SolverLastResult());
+        return SolverMessage(engine::parse(text).code);
     }
 };
 

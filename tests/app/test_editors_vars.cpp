@@ -7,7 +7,7 @@
 #include "app/editors_fixture.h"
 #include "controls/idcontrols.h"
 #include "editors/vars_frame.h"
-#include "textbase/engine.h"
+#include "engine/engine.h"
 
 namespace tessarin::testing {
 namespace {
@@ -221,7 +221,7 @@ TEST_F(VariableListTest, NewQuantityRefusedLeavesTheVariableUndescribed) {
 TEST_F(VariableListTest, SystemIsCheckedMemberByMember) {
     Unit length = addUnit("Длина", "м", addDimension(1));
     Unit time = addUnit("Время", "с", addDimension(0, 0, 1));
-    textbase::CollectionHandle system(CreateCollection());
+    engine::CollectionHandle system(CreateCollection());
     AddToCollection(system.get(), CreateExpression("q=r+s"));
     AddToCollection(system.get(), CreateExpression("p=q*r"));
     list.build(system.get(), nullptr);
@@ -238,7 +238,7 @@ TEST_F(VariableListTest, SystemIsCheckedMemberByMember) {
 TEST_F(VariableListTest, RebuildingASystemKeepsWhatWasEditedInTheDialog) {
     Complex *complex = addComplex("Система", nullptr);
     addVariable("r", "Хранимое описание", complex, nullptr);
-    textbase::CollectionHandle first(CreateCollection());
+    engine::CollectionHandle first(CreateCollection());
     AddToCollection(first.get(), CreateExpression("p=r"));
     list.build(first.get(), complex);
     entries.onVariable = [](Variable *variable) {
@@ -247,7 +247,7 @@ TEST_F(VariableListTest, RebuildingASystemKeepsWhatWasEditedInTheDialog) {
     };
     list.editProperties(row("r"));
 
-    textbase::CollectionHandle second(CreateCollection());
+    engine::CollectionHandle second(CreateCollection());
     AddToCollection(second.get(), CreateExpression("p=r"));
     AddToCollection(second.get(), CreateExpression("r=s"));
     list.rebuildKeeping(second.get(), complex);

@@ -10,6 +10,7 @@
 #include <QToolBar>
 #include <array>
 
+#include "app/main_form_access.h"
 #include "app/recording_platform.h"
 #include "main/commands.h"
 #include "main/main_form.h"
@@ -17,6 +18,11 @@
 
 namespace tessarin {
 namespace {
+
+using testing::actions;
+using testing::settings;
+using testing::state;
+using testing::ui;
 
 // An entry as shown: the caption, "-" for a separator.
 QStringList entriesOf(const QList<QAction *> &actions) {
@@ -95,10 +101,10 @@ TEST_F(CommandSetTest, ToolBarAndPopupMenuHoldTheirCommandsInOrder) {
                                  "&Калькулятор...",
                                  "-",
                                  "&Контекстная справка"};
-    EXPECT_EQ(entriesOf(form->ToolBar->actions()), toolBar);
+    EXPECT_EQ(entriesOf(ui(form).ToolBar->actions()), toolBar);
     const QStringList popup = {"&Дублировать...", "&Изменить...", "&Удалить", "-",
                                "&Вырезать",       "&Копировать"};
-    EXPECT_EQ(entriesOf(form->PopupMenu->actions()), popup);
+    EXPECT_EQ(entriesOf(ui(form).PopupMenu->actions()), popup);
 }
 
 TEST_F(CommandSetTest, EveryCommandHasItsCaptionHintAndShortcut) {
@@ -142,24 +148,24 @@ TEST_F(CommandSetTest, EveryCommandHasItsCaptionHintAndShortcut) {
         EXPECT_EQ(command->shortcut(), QKeySequence(c.shortcut)) << c.name;
         EXPECT_EQ(command->isCheckable(), c.checkable) << c.name;
     }
-    EXPECT_EQ(form->DoubleAction->text(), QStringLiteral("&Дублировать..."));
-    EXPECT_EQ(form->DoubleAction->statusTip(), QStringLiteral("Создать копированием новый объект"));
+    EXPECT_EQ(actions(form).DoubleAction->text(), QStringLiteral("&Дублировать..."));
+    EXPECT_EQ(actions(form).DoubleAction->statusTip(), QStringLiteral("Создать копированием новый объект"));
     // The three tab commands are one radio group.
-    form->MeasureAction->trigger();
-    EXPECT_FALSE(form->FormulaAction->isChecked());
-    EXPECT_TRUE(form->MeasureAction->isChecked());
+    actions(form).MeasureAction->trigger();
+    EXPECT_FALSE(actions(form).FormulaAction->isChecked());
+    EXPECT_TRUE(actions(form).MeasureAction->isChecked());
 }
 
 TEST_F(CommandSetTest, ShiftInsPastesWhenPastingIsPossibleAndDuplicatesOtherwise) {
     const QKeySequence shiftIns(QStringLiteral("Shift+Ins"));
     form->RefreshCommands();
-    ASSERT_FALSE(form->PasteAction->isEnabled());
-    EXPECT_EQ(form->DoubleAction->shortcut(), shiftIns);
-    form->ClipboardKind = kKindConstant;
-    form->ConstantsAction->trigger();
-    ASSERT_TRUE(form->PasteAction->isEnabled());
-    EXPECT_TRUE(form->DoubleAction->shortcut().isEmpty());
-    EXPECT_EQ(form->PasteAction->shortcut(), shiftIns);
+    ASSERT_FALSE(actions(form).PasteAction->isEnabled());
+    EXPECT_EQ(actions(form).DoubleAction->shortcut(), shiftIns);
+    state(form).Clipboard.object.kind = okConstant;
+    actions(form).ConstantsAction->trigger();
+    ASSERT_TRUE(actions(form).PasteAction->isEnabled());
+    EXPECT_TRUE(actions(form).DoubleAction->shortcut().isEmpty());
+    EXPECT_EQ(actions(form).PasteAction->shortcut(), shiftIns);
 }
 
 // The enabling rule on its own.
@@ -213,16 +219,16 @@ TEST(CommandStates, FormulasTabPasteFollowsTheLevelAndTheFocus) {
         bool paste;
     };
     const Case cases[] = {
-        {0, FormulaFocus::Objects, kKindGroup, false, true},
-        {0, FormulaFocus::Objects, kKindFormula, false, false},
-        {1, FormulaFocus::Objects, kKindComplex, false, true},
-        {1, FormulaFocus::Objects, kKindQuantity, false, false},
-        {2, FormulaFocus::Objects, kKindFormula, false, true},
-        {2, FormulaFocus::Objects, kKindGroup, false, false},
-        {1, FormulaFocus::Objects, kKindGroup, true, false},
-        {1, FormulaFocus::Source, kKindVariable, true, true},
-        {1, FormulaFocus::Result, kKindVariable, false, false},
-        {1, FormulaFocus::Other, kKindGroup, false, false},
+        {0, FormulaFocus::Objects, okGroup, false, true},
+        {0, FormulaFocus::Objects, okFormula, false, false},
+        {1, FormulaFocus::Objects, okComplex, false, true},
+        {1, FormulaFocus::Objects, okQuantity, false, false},
+        {2, FormulaFocus::Objects, okFormula, false, true},
+        {2, FormulaFocus::Objects, okGroup, false, false},
+        {1, FormulaFocus::Objects, okGroup, true, false},
+        {1, FormulaFocus::Source, okVariable, true, true},
+        {1, FormulaFocus::Result, okVariable, false, false},
+        {1, FormulaFocus::Other, okGroup, false, false},
     };
     for (const Case &c : cases) {
         CommandInputs in;
@@ -231,7 +237,7 @@ TEST(CommandStates, FormulasTabPasteFollowsTheLevelAndTheFocus) {
         in.clipboardKind = c.clipboard;
         in.userMode = c.userMode;
         in.objectRows = 1;
-        in.currentKind = kKindGroup;
+        in.currentKind = okGroup;
         EXPECT_EQ(computeCommandStates(in).pasteEnabled, c.paste)
             << "level " << c.levelKind << " clipboard " << c.clipboard << " user " << c.userMode;
     }
@@ -240,7 +246,7 @@ TEST(CommandStates, FormulasTabPasteFollowsTheLevelAndTheFocus) {
 TEST(CommandStates, FormulasTabListsAndVariableButtons) {
     CommandInputs formula;
     formula.objectRows = 3;
-    formula.currentKind = kKindFormula;
+    formula.currentKind = okFormula;
     formula.objectsHaveCurrentObject = true;
     formula.focus = FormulaFocus::Objects;
     formula.sourceRows = 2;
@@ -264,7 +270,7 @@ TEST(CommandStates, FormulasTabListsAndVariableButtons) {
     EXPECT_FALSE(s.calcEnabled);
 
     CommandInputs complex = formula;
-    complex.currentKind = kKindComplex;
+    complex.currentKind = okComplex;
     complex.resultRows = 2;
     complex.lastProtocol = true;
     complex.focus = FormulaFocus::Source;
@@ -278,7 +284,7 @@ TEST(CommandStates, FormulasTabListsAndVariableButtons) {
     EXPECT_TRUE(s.changeEnabled && s.copyEnabled);
 
     CommandInputs group = complex;
-    group.currentKind = kKindGroup;
+    group.currentKind = okGroup;
     s = computeCommandStates(group);
     EXPECT_FALSE(s.toResultEnabled || s.toSourceEnabled || s.excludeEnabled);
 
@@ -321,9 +327,9 @@ TEST(CommandStates, FormulasTabAsATableOfStates) {
          on([](CommandInputs &in) {
              in.focus = FormulaFocus::Objects;
              in.objectRows = 2;
-             in.currentKind = kKindGroup;
+             in.currentKind = okGroup;
              in.objectsHaveCurrentObject = true;
-             in.clipboardKind = kKindGroup;
+             in.clipboardKind = okGroup;
          }),
          {T, T, T, T, T, F, F, T, T, T, T, F, F, F, F, F, F}},
         {"a formula solved once, its list focused",
@@ -331,13 +337,13 @@ TEST(CommandStates, FormulasTabAsATableOfStates) {
              in.focus = FormulaFocus::Objects;
              in.levelKind = 1;
              in.objectRows = 3;
-             in.currentKind = kKindFormula;
+             in.currentKind = okFormula;
              in.objectsHaveCurrentObject = true;
              in.sourceRows = 2;
              in.sourceCurrentEditable = true;
              in.resultRows = 1;
              in.lastProtocol = true;
-             in.clipboardKind = kKindFormula;
+             in.clipboardKind = okFormula;
          }),
          {T, T, T, T, T, T, T, T, T, T, F, T, T, F, T, F, F}},
         {"the same formula in user mode, a described source row focused, a value copied",
@@ -346,13 +352,13 @@ TEST(CommandStates, FormulasTabAsATableOfStates) {
              in.focus = FormulaFocus::Source;
              in.levelKind = 1;
              in.objectRows = 3;
-             in.currentKind = kKindFormula;
+             in.currentKind = okFormula;
              in.objectsHaveCurrentObject = true;
              in.sourceRows = 2;
              in.sourceCurrentEditable = true;
              in.sourceCurrentHasVariable = true;
              in.resultRows = 1;
-             in.clipboardKind = kKindVariable;
+             in.clipboardKind = okVariable;
          }),
          {F, F, F, T, F, T, F, F, T, T, F, T, T, F, T, F, F}},
         {"a formula with every variable a source, a constant's row current",
@@ -360,7 +366,7 @@ TEST(CommandStates, FormulasTabAsATableOfStates) {
              in.focus = FormulaFocus::Source;
              in.levelKind = 2;
              in.objectRows = 2;
-             in.currentKind = kKindFormula;
+             in.currentKind = okFormula;
              in.objectsHaveCurrentObject = true;
              in.sourceRows = 3;
              in.sourceCurrentEditable = false;
@@ -372,7 +378,7 @@ TEST(CommandStates, FormulasTabAsATableOfStates) {
              in.focus = FormulaFocus::Result;
              in.levelKind = 1;
              in.objectRows = 1;
-             in.currentKind = kKindComplex;
+             in.currentKind = okComplex;
              in.objectsHaveCurrentObject = true;
              in.sourceRows = 1;
              in.sourceCurrentEditable = true;
@@ -384,7 +390,7 @@ TEST(CommandStates, FormulasTabAsATableOfStates) {
              in.userMode = true;
              in.levelKind = 1;
              in.objectRows = 1;
-             in.currentKind = kKindComplex;
+             in.currentKind = okComplex;
              in.objectsHaveCurrentObject = true;
              in.resultRows = 2;
          }),

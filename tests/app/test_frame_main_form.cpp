@@ -28,6 +28,7 @@
 #include <memory>
 
 #include "app/base_fixture.h"
+#include "app/main_form_access.h"
 #include "app/recording_platform.h"
 #include "base.h"
 #include "main/base_session.h"
@@ -39,6 +40,11 @@
 
 namespace tessarin {
 namespace {
+
+using testing::actions;
+using testing::settings;
+using testing::state;
+using testing::ui;
 
 const QByteArray kEmptyBase("TDB\x01\x00", 5);
 
@@ -71,15 +77,15 @@ TEST_F(MainFormTest, FirstStartWithoutConfiguration) {
     EXPECT_EQ(platform.messages[0].kind, MessageKind::Error);
     EXPECT_EQ(platform.messages[0].text, QStringLiteral("Отсутствует файл Tessarin.tcf!"));
     EXPECT_EQ(form->size(), QSize(1007, 628));
-    EXPECT_EQ(form->PageControl->currentIndex(), 0);
-    EXPECT_FALSE(form->ToolBar->isHidden());
+    EXPECT_EQ(ui(form).PageControl->currentIndex(), 0);
+    EXPECT_FALSE(ui(form).ToolBar->isHidden());
     EXPECT_FALSE(form->statusBar()->isHidden());
-    EXPECT_TRUE(form->ToolBarAction->isChecked());
-    EXPECT_TRUE(form->StatusAction->isChecked());
-    EXPECT_TRUE(form->FormulaAction->isChecked());
+    EXPECT_TRUE(actions(form).ToolBarAction->isChecked());
+    EXPECT_TRUE(actions(form).StatusAction->isChecked());
+    EXPECT_TRUE(actions(form).FormulaAction->isChecked());
     EXPECT_TRUE(form->BaseName().isEmpty());
-    EXPECT_EQ(form->ObjectsIDGrid->columnWidth(1), 378);
-    EXPECT_EQ(form->QuantitiesIDGrid->columnWidth(9), 68);
+    EXPECT_EQ(ui(form).ObjectsIDGrid->columnWidth(1), 378);
+    EXPECT_EQ(ui(form).QuantitiesIDGrid->columnWidth(9), 68);
     stop();
 
     const QByteArray record = readFile(inProgram(QStringLiteral("Tessarin.tcf")));
@@ -105,8 +111,8 @@ TEST_F(MainFormTest, FirstStartOpensTheHandbookBesideTheProgram) {
     start();
     ASSERT_EQ(platform.messages.size(), 1u);  // the missing configuration
     EXPECT_TRUE(form->BaseName().isEmpty());
-    ASSERT_EQ(form->ObjectsIDGrid->RowCount(), 1);
-    EXPECT_EQ(form->ObjectsIDGrid->CellText(kObjectDescriptionColumn, 0), QStringLiteral("Механика"));
+    ASSERT_EQ(ui(form).ObjectsIDGrid->RowCount(), 1);
+    EXPECT_EQ(ui(form).ObjectsIDGrid->CellText(kObjectDescriptionColumn, 0), QStringLiteral("Механика"));
     stop();
     // Written back whole: the handbook is not lost.
     BaseInit(file.constData());
@@ -125,7 +131,7 @@ TEST_F(MainFormTest, RecordWithWrongSignatureIsIgnoredSilently) {
     writeFile(inProgram(QStringLiteral("Tessarin.tcf")), record);
     start();
     EXPECT_TRUE(platform.messages.empty());
-    EXPECT_FALSE(form->ToolBar->isHidden());
+    EXPECT_FALSE(ui(form).ToolBar->isHidden());
     EXPECT_EQ(form->width(), 1007);
     EXPECT_TRUE(form->BaseName().isEmpty());
 }
@@ -144,14 +150,14 @@ TEST_F(MainFormTest, LayoutIsRestoredAndWrittenBack) {
     writeConfiguration(config);
     start();
     EXPECT_TRUE(platform.messages.empty());
-    EXPECT_TRUE(form->ToolBar->isHidden());
-    EXPECT_FALSE(form->ToolBarAction->isChecked());
+    EXPECT_TRUE(ui(form).ToolBar->isHidden());
+    EXPECT_FALSE(actions(form).ToolBarAction->isChecked());
     EXPECT_EQ(form->size(), QSize(1100, 700));
-    EXPECT_EQ(form->PageControl->currentIndex(), 2);
-    EXPECT_EQ(form->ObjectsIDGrid->columnWidth(1), 222);
-    EXPECT_EQ(form->ConstantsIDGrid->columnWidth(4), 99);
-    EXPECT_TRUE(form->UserMode);
-    EXPECT_EQ(form->ReportMode, 2);
+    EXPECT_EQ(ui(form).PageControl->currentIndex(), 2);
+    EXPECT_EQ(ui(form).ObjectsIDGrid->columnWidth(1), 222);
+    EXPECT_EQ(ui(form).ConstantsIDGrid->columnWidth(4), 99);
+    EXPECT_TRUE(settings(form).UserMode);
+    EXPECT_EQ(settings(form).ReportMode, 2);
     EXPECT_EQ(form->BaseName(), QStringLiteral("Data.tob"));
     stop();
     EXPECT_EQ(decodeConfiguration(readFile(inProgram(QStringLiteral("Tessarin.tcf")))), config);
@@ -160,13 +166,13 @@ TEST_F(MainFormTest, LayoutIsRestoredAndWrittenBack) {
 TEST_F(MainFormTest, ViewCommandsShowAndHideTheBars) {
     writeConfiguration(withBase());
     start();
-    form->ToolBarAction->trigger();
-    EXPECT_TRUE(form->ToolBar->isHidden());
-    EXPECT_FALSE(form->ToolBarAction->isChecked());
-    form->StatusAction->trigger();
+    actions(form).ToolBarAction->trigger();
+    EXPECT_TRUE(ui(form).ToolBar->isHidden());
+    EXPECT_FALSE(actions(form).ToolBarAction->isChecked());
+    actions(form).StatusAction->trigger();
     EXPECT_TRUE(form->statusBar()->isHidden());
-    form->ToolBarAction->trigger();
-    EXPECT_FALSE(form->ToolBar->isHidden());
+    actions(form).ToolBarAction->trigger();
+    EXPECT_FALSE(ui(form).ToolBar->isHidden());
     stop();
     const QByteArray record = readFile(inProgram(QStringLiteral("Tessarin.tcf")));
     EXPECT_EQ(record[284], 1);
@@ -194,27 +200,30 @@ TEST_F(MainFormTest, ParametersDialogChangesOnlyOnOk) {
                           {QDialog::Rejected, true, 3},
                           {QDialog::Accepted, false, 1}};
     for (const Case &c : cases) {
-        const bool shownUserMode = form->UserMode;
-        const uint8_t shownReportMode = form->ReportMode;
+        const bool shownUserMode = settings(form).UserMode;
+        const uint8_t shownReportMode = settings(form).ReportMode;
         platform.dialogDrivers.push_back([&](QDialog &dialog) {
             auto *params = qobject_cast<TParamsForm *>(&dialog);
             EXPECT_NE(params, nullptr);
             if (!params) return int(QDialog::Rejected);
             EXPECT_EQ(params->windowTitle(), QStringLiteral("Параметры"));
-            EXPECT_EQ(params->UserModeCheckBox->isChecked(), shownUserMode);
-            EXPECT_EQ(params->reportMode(), shownReportMode);
+            auto *userMode = params->findChild<QCheckBox *>(QStringLiteral("UserModeCheckBox"));
+            auto *reportModes = params->findChild<QButtonGroup *>(QStringLiteral("ReportViewButtons"));
+            EXPECT_EQ(userMode->isChecked(), shownUserMode);
+            EXPECT_EQ(reportModes->checkedId(), shownReportMode);
+            EXPECT_EQ(params->settings().ReportMode, shownReportMode);
             // The user changes both, then leaves by OK or Cancel.
-            params->UserModeCheckBox->setChecked(!shownUserMode);
-            params->ReportViewButtons->button((shownReportMode + 1) % 4)->click();
+            userMode->setChecked(!shownUserMode);
+            reportModes->button((shownReportMode + 1) % 4)->click();
             if (c.result == QDialog::Accepted) {
-                params->UserModeCheckBox->setChecked(c.userMode);
-                params->ReportViewButtons->button(c.reportMode)->click();
+                userMode->setChecked(c.userMode);
+                reportModes->button(c.reportMode)->click();
             }
             return c.result;
         });
-        form->ParamsAction->trigger();
-        EXPECT_EQ(form->UserMode, c.userMode);
-        EXPECT_EQ(form->ReportMode, c.reportMode);
+        actions(form).ParamsAction->trigger();
+        EXPECT_EQ(settings(form).UserMode, c.userMode);
+        EXPECT_EQ(settings(form).ReportMode, c.reportMode);
     }
     EXPECT_TRUE(platform.dialogDrivers.empty());
 }
@@ -222,27 +231,28 @@ TEST_F(MainFormTest, ParametersDialogChangesOnlyOnOk) {
 TEST_F(MainFormTest, QuantityEditorTabIsShownAlone) {
     writeConfiguration(withBase());
     start();
-    QTabWidget *tabs = form->PageControl;
+    QTabWidget *tabs = ui(form).PageControl;
     EXPECT_FALSE(tabs->isTabVisible(3));
-    form->QuantityEditAction->trigger();
+    actions(form).QuantityEditAction->trigger();
     EXPECT_EQ(tabs->currentIndex(), 3);
     for (int page = 0; page < 3; ++page) EXPECT_FALSE(tabs->isTabVisible(page)) << page;
     EXPECT_TRUE(tabs->isTabVisible(3));
     for (QAction *command :
-         {form->LoadBaseAction, form->AddBaseAction, form->TaskAction, form->QuantityEditAction,
-          form->FormulaAction, form->MeasureAction, form->ConstantsAction})
+         {actions(form).LoadBaseAction, actions(form).AddBaseAction, actions(form).TaskAction,
+          actions(form).QuantityEditAction, actions(form).FormulaAction, actions(form).MeasureAction,
+          actions(form).ConstantsAction})
         EXPECT_FALSE(command->isEnabled()) << command->objectName().toStdString();
 
-    form->CloseBitBtn->click();
+    ui(form).CloseBitBtn->click();
     EXPECT_EQ(tabs->currentIndex(), 1);
-    EXPECT_TRUE(form->MeasureAction->isChecked());
+    EXPECT_TRUE(actions(form).MeasureAction->isChecked());
     for (int page = 0; page < 3; ++page) EXPECT_TRUE(tabs->isTabVisible(page)) << page;
     EXPECT_FALSE(tabs->isTabVisible(3));
-    EXPECT_TRUE(form->LoadBaseAction->isEnabled());
+    EXPECT_TRUE(actions(form).LoadBaseAction->isEnabled());
 
-    form->ConstantsAction->trigger();
+    actions(form).ConstantsAction->trigger();
     EXPECT_EQ(tabs->currentIndex(), 2);
-    EXPECT_TRUE(form->ConstantsAction->isChecked());
+    EXPECT_TRUE(actions(form).ConstantsAction->isChecked());
 }
 
 TEST_F(MainFormTest, UserModeHidesTheCommandsThatChangeTheBase) {
@@ -250,27 +260,27 @@ TEST_F(MainFormTest, UserModeHidesTheCommandsThatChangeTheBase) {
     config.userMode = true;
     writeConfiguration(config);
     start();
-    for (QAction *command :
-         {form->AddBaseAction, form->CutAction, form->NewAction, form->DoubleAction, form->DeleteAction})
+    for (QAction *command : {actions(form).AddBaseAction, actions(form).CutAction, actions(form).NewAction,
+                             actions(form).DoubleAction, actions(form).DeleteAction})
         EXPECT_FALSE(command->isVisible()) << command->objectName().toStdString();
-    EXPECT_TRUE(form->CopyAction->isVisible());
-    EXPECT_TRUE(form->PasteAction->isVisible());
+    EXPECT_TRUE(actions(form).CopyAction->isVisible());
+    EXPECT_TRUE(actions(form).PasteAction->isVisible());
 }
 
 TEST_F(MainFormTest, HintsReachStatusPanelZero) {
     writeConfiguration(withBase());
     start();
-    form->CalcAction->showStatusText(form->ObjectsIDGrid);
-    EXPECT_EQ(form->StatusPanel0->text(), QStringLiteral("Вычислить по данным значениям"));
-    EXPECT_TRUE(form->StatusPanel1->text().isEmpty());
-    EXPECT_EQ(form->StatusPanel0->width(), 300);
-    EXPECT_EQ(form->StatusPanel1->width(), 50);
+    actions(form).CalcAction->showStatusText(ui(form).ObjectsIDGrid);
+    EXPECT_EQ(ui(form).StatusPanel0->text(), QStringLiteral("Вычислить по данным значениям"));
+    EXPECT_TRUE(ui(form).StatusPanel1->text().isEmpty());
+    EXPECT_EQ(ui(form).StatusPanel0->width(), 300);
+    EXPECT_EQ(ui(form).StatusPanel1->width(), 50);
 }
 
 TEST_F(MainFormTest, HelpReachesContentsTopicsAndContexts) {
     writeConfiguration(withBase());
     start();
-    form->HelpAction->trigger();
+    actions(form).HelpAction->trigger();
     EXPECT_EQ(platform.helpShown, QStringList{QStringLiteral("contents")});
 
     // A click in what's-this mode, and F1, ask for the control's number.
@@ -279,17 +289,17 @@ TEST_F(MainFormTest, HelpReachesContentsTopicsAndContexts) {
         int context;
     };
     const Case cases[] = {{form.get(), 1},
-                          {form->PageControl, 64},
-                          {form->ObjectsIDGrid, 57},
-                          {form->VarsIDGrid, 52},
-                          {form->ResultIDGrid, 53},
-                          {form->QuantityIDComboBox, 58},
-                          {form->QuantityEditButton, 59},
-                          {form->MeasuresIDGrid, 60},
-                          {form->ConstantsIDGrid, 61},
-                          {form->CloseBitBtn, 62},
-                          {form->QuantitiesIDGrid, 63},
-                          {form->LevelIDLabel, 64}};
+                          {ui(form).PageControl, 64},
+                          {ui(form).ObjectsIDGrid, 57},
+                          {ui(form).VarsIDGrid, 52},
+                          {ui(form).ResultIDGrid, 53},
+                          {ui(form).QuantityIDComboBox, 58},
+                          {ui(form).QuantityEditButton, 59},
+                          {ui(form).MeasuresIDGrid, 60},
+                          {ui(form).ConstantsIDGrid, 61},
+                          {ui(form).CloseBitBtn, 62},
+                          {ui(form).QuantitiesIDGrid, 63},
+                          {ui(form).LevelIDLabel, 64}};
     for (const Case &c : cases) {
         platform.helpShown.clear();
         QHelpEvent whatsThis(QEvent::WhatsThis, QPoint(1, 1), QPoint(1, 1));
@@ -301,17 +311,18 @@ TEST_F(MainFormTest, HelpReachesContentsTopicsAndContexts) {
             << c.widget->objectName().toStdString();
     }
 
-    form->ContextAction->trigger();
+    actions(form).ContextAction->trigger();
     EXPECT_TRUE(QWhatsThis::inWhatsThisMode());
     QWhatsThis::leaveWhatsThisMode();
 
     platform.helpShown.clear();
     TParamsForm params;
-    params.HelpButton->click();
+    params.findChild<QPushButton *>(QStringLiteral("HelpButton"))->click();
     QHelpEvent onCheckBox(QEvent::WhatsThis, QPoint(1, 1), QPoint(1, 1));
-    QApplication::sendEvent(params.UserModeCheckBox, &onCheckBox);
+    QApplication::sendEvent(params.findChild<QCheckBox *>(QStringLiteral("UserModeCheckBox")), &onCheckBox);
     QHelpEvent onGroup(QEvent::WhatsThis, QPoint(1, 1), QPoint(1, 1));
-    QApplication::sendEvent(params.ReportViewButtons->button(2), &onGroup);
+    QApplication::sendEvent(params.findChild<QButtonGroup *>(QStringLiteral("ReportViewButtons"))->button(2),
+                            &onGroup);
     EXPECT_EQ(platform.helpShown, QStringList({QStringLiteral("topic:Params_Command"),
                                                QStringLiteral("context:55"), QStringLiteral("context:56")}));
 }
@@ -436,13 +447,13 @@ TEST_F(MainFormTest, ZeroColumnWidthsAreKeptAndWrittenBack) {
     start();
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    EXPECT_EQ(form->ObjectsIDGrid->columnWidth(0), 0);
-    EXPECT_EQ(form->ObjectsIDGrid->columnWidth(1), 378);
-    EXPECT_EQ(form->ObjectsIDGrid->columnWidth(2), 0);
-    EXPECT_EQ(form->VarsIDGrid->columnWidth(0), 0);
-    EXPECT_EQ(form->QuantitiesIDGrid->columnWidth(9), 0);
-    EXPECT_EQ(form->QuantitiesIDGrid->columnWidth(8), 68);
-    EXPECT_EQ(form->ObjectsIDGrid->Cols().Count(), 3);
+    EXPECT_EQ(ui(form).ObjectsIDGrid->columnWidth(0), 0);
+    EXPECT_EQ(ui(form).ObjectsIDGrid->columnWidth(1), 378);
+    EXPECT_EQ(ui(form).ObjectsIDGrid->columnWidth(2), 0);
+    EXPECT_EQ(ui(form).VarsIDGrid->columnWidth(0), 0);
+    EXPECT_EQ(ui(form).QuantitiesIDGrid->columnWidth(9), 0);
+    EXPECT_EQ(ui(form).QuantitiesIDGrid->columnWidth(8), 68);
+    EXPECT_EQ(ui(form).ObjectsIDGrid->Cols().Count(), 3);
     form->close();
     stop();
     expectSameRecord(readFile(inProgram(QStringLiteral("Tessarin.tcf"))), record);
@@ -479,13 +490,14 @@ TEST_F(MainFormTest, QuantityEditorTabComesBackAlone) {
     writeConfiguration(config);
     start();
     form->show();
-    QTabWidget *tabs = form->PageControl;
+    QTabWidget *tabs = ui(form).PageControl;
     EXPECT_EQ(tabs->currentIndex(), 3);
     EXPECT_TRUE(tabs->isTabVisible(3));
     for (int page = 0; page < 3; ++page) EXPECT_FALSE(tabs->isTabVisible(page)) << page;
     for (QAction *command :
-         {form->LoadBaseAction, form->AddBaseAction, form->TaskAction, form->QuantityEditAction,
-          form->FormulaAction, form->MeasureAction, form->ConstantsAction})
+         {actions(form).LoadBaseAction, actions(form).AddBaseAction, actions(form).TaskAction,
+          actions(form).QuantityEditAction, actions(form).FormulaAction, actions(form).MeasureAction,
+          actions(form).ConstantsAction})
         EXPECT_FALSE(command->isEnabled()) << command->objectName().toStdString();
     stop();
     EXPECT_EQ(readFile(inProgram(QStringLiteral("Tessarin.tcf")))[263], 3);
@@ -494,12 +506,12 @@ TEST_F(MainFormTest, QuantityEditorTabComesBackAlone) {
     writeConfiguration(config);
     start();
     form->show();
-    form->CloseBitBtn->click();
-    tabs = form->PageControl;
+    ui(form).CloseBitBtn->click();
+    tabs = ui(form).PageControl;
     EXPECT_EQ(tabs->currentIndex(), 1);
     for (int page = 0; page < 3; ++page) EXPECT_TRUE(tabs->isTabVisible(page)) << page;
     EXPECT_FALSE(tabs->isTabVisible(3));
-    EXPECT_TRUE(form->LoadBaseAction->isEnabled());
+    EXPECT_TRUE(actions(form).LoadBaseAction->isEnabled());
     stop();
     EXPECT_EQ(readFile(inProgram(QStringLiteral("Tessarin.tcf")))[263], 1);
 }
@@ -518,13 +530,13 @@ TEST_F(MainFormTest, ShortRecordIsIgnoredSilently) {
         EXPECT_TRUE(platform.messages.empty());
         EXPECT_EQ(form->size(), QSize(1007, 628));
         EXPECT_EQ(form->windowState() & Qt::WindowMaximized, Qt::WindowStates());
-        EXPECT_EQ(form->PageControl->currentIndex(), 0);
-        EXPECT_FALSE(form->ToolBar->isHidden());
+        EXPECT_EQ(ui(form).PageControl->currentIndex(), 0);
+        EXPECT_FALSE(ui(form).ToolBar->isHidden());
         EXPECT_FALSE(form->statusBar()->isHidden());
-        EXPECT_TRUE(form->ToolBarAction->isChecked());
-        EXPECT_EQ(form->ObjectsIDGrid->columnWidth(1), 378);
-        EXPECT_FALSE(form->UserMode);
-        EXPECT_EQ(form->ReportMode, 0);
+        EXPECT_TRUE(actions(form).ToolBarAction->isChecked());
+        EXPECT_EQ(ui(form).ObjectsIDGrid->columnWidth(1), 378);
+        EXPECT_FALSE(settings(form).UserMode);
+        EXPECT_EQ(settings(form).ReportMode, 0);
         EXPECT_TRUE(form->BaseName().isEmpty());
         stop();
         // A whole record of the defaults takes its place.
@@ -544,9 +556,9 @@ class HintTest : public MainFormTest {
         start();
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-        form->StatusPanel0->clear();
+        ui(form).StatusPanel0->clear();
     }
-    QString hint() const { return form->StatusPanel0->text(); }
+    QString hint() const { return ui(form).StatusPanel0->text(); }
 };
 
 TEST_F(HintTest, ToolButtonsShowTheirHintWhileThePointerIsOverThem) {
@@ -555,10 +567,13 @@ TEST_F(HintTest, ToolButtonsShowTheirHintWhileThePointerIsOverThem) {
         QString hint;
     };
     const Case cases[] = {
-        {form->ToolBar->widgetForAction(form->FindAction), QStringLiteral("Поиск объектов в базе данных")},
-        {form->ToolBar->widgetForAction(form->CalculatorAction), QStringLiteral("Универсальный калькулятор")},
-        {form->ToolBar->widgetForAction(form->ContextAction), QStringLiteral("Контекстная справка")},
-        {form->TopLevelSpeedButton, QStringLiteral("На верхний уровень")},
+        {ui(form).ToolBar->widgetForAction(actions(form).FindAction),
+         QStringLiteral("Поиск объектов в базе данных")},
+        {ui(form).ToolBar->widgetForAction(actions(form).CalculatorAction),
+         QStringLiteral("Универсальный калькулятор")},
+        {ui(form).ToolBar->widgetForAction(actions(form).ContextAction),
+         QStringLiteral("Контекстная справка")},
+        {ui(form).TopLevelSpeedButton, QStringLiteral("На верхний уровень")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.hint.toStdString());
@@ -567,8 +582,8 @@ TEST_F(HintTest, ToolButtonsShowTheirHintWhileThePointerIsOverThem) {
         QTest::mouseMove(c.button, c.button->rect().center());
         EXPECT_EQ(hint(), c.hint);
         // Off the button, into the tab: the hint goes.
-        QTest::mouseMove(form->PageControl,
-                         QPoint(form->PageControl->width() / 2, form->PageControl->height() - 5));
+        QTest::mouseMove(ui(form).PageControl,
+                         QPoint(ui(form).PageControl->width() / 2, ui(form).PageControl->height() - 5));
         EXPECT_TRUE(hint().isEmpty()) << hint().toStdString();
     }
 }
@@ -589,10 +604,10 @@ TEST_F(HintTest, MenuItemsShowTheirHintWhenHighlighted) {
     // Its items, highlighted one after another.
     form->menuBar()->setActiveAction(view->menuAction());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
-    view->setActiveAction(form->StatusAction);
+    view->setActiveAction(actions(form).StatusAction);
     EXPECT_EQ(hint(), QStringLiteral("Показывает/скрывает панель строку статуса"));
     QTest::keyClick(view, Qt::Key_Down);  // past the separator
-    EXPECT_EQ(view->activeAction(), form->FormulaAction);
+    EXPECT_EQ(view->activeAction(), actions(form).FormulaAction);
     EXPECT_EQ(hint(), QStringLiteral("Вкладка с формулами и комплексами"));
     view->close();
 }
@@ -608,7 +623,7 @@ class ConnectBaseTest : public MainFormTest {
     }
     QString connect(const QString &file) {
         platform.fileAnswers.push_back(file);
-        form->LoadBaseAction->trigger();
+        actions(form).LoadBaseAction->trigger();
         return form->BaseName();
     }
     QTemporaryDir elsewhere;

@@ -36,21 +36,21 @@ class Navigation : public WindowOnBase {
         average = addFormula("Средняя скорость", "v=s/t", kinematics);
         refill();
     }
-    QStringList descriptions() const { return column(form->ObjectsIDGrid, kObjectDescriptionColumn); }
+    QStringList descriptions() const { return column(ui(form).ObjectsIDGrid, kObjectDescriptionColumn); }
     QStringList kinds() const {
         QStringList texts;
-        for (int row = 0; row < form->ObjectsIDGrid->RowCount(); ++row)
-            texts << QString::number(form->ObjectsIDGrid->CellImage(kObjectKindColumn, row));
+        for (int row = 0; row < ui(form).ObjectsIDGrid->RowCount(); ++row)
+            texts << QString::number(ui(form).ObjectsIDGrid->CellImage(kObjectKindColumn, row));
         return texts;
     }
     void click(void *object) {
-        form->ObjectsIDGrid->SelectID(object);
+        ui(form).ObjectsIDGrid->SelectID(object);
         form->ObjectsIDGridClick();
     }
-    bool pictureShown() const { return form->PictureImage->autoFillBackground(); }
+    bool pictureShown() const { return ui(form).PictureImage->autoFillBackground(); }
     // Whether the picture box shows exactly the drawing of `shown`.
     bool showsPicture(const Picture *shown) const {
-        const QImage box = form->PictureImage->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage box = ui(form).PictureImage->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
         return pictureShown() && box == pictureImage(shown->Bits).convertToFormat(QImage::Format_RGB32);
     }
 
@@ -64,55 +64,55 @@ TEST_F(Navigation, StartShowsTopLevelWithFirstRowCurrentAndNoVariables) {
     EXPECT_EQ(descriptions(), QStringList({"Механика", "Геометрия"}));
     EXPECT_EQ(kinds(), QStringList({"1", "1"}));
     EXPECT_EQ(form->currentObject(), mechanics);
-    EXPECT_EQ(form->VarsIDGrid->RowCount(), 0);
-    EXPECT_EQ(form->ResultIDGrid->RowCount(), 0);
-    EXPECT_EQ(form->LevelIDLabel->text(), "(верхний уровень)");
-    EXPECT_FALSE(form->CalcAction->isEnabled());
-    EXPECT_FALSE(form->LevelUpSpeedButton->isEnabled());
+    EXPECT_EQ(ui(form).VarsIDGrid->RowCount(), 0);
+    EXPECT_EQ(ui(form).ResultIDGrid->RowCount(), 0);
+    EXPECT_EQ(ui(form).LevelIDLabel->text(), "(верхний уровень)");
+    EXPECT_FALSE(actions(form).CalcAction->isEnabled());
+    EXPECT_FALSE(ui(form).LevelUpSpeedButton->isEnabled());
 }
 
 TEST_F(Navigation, WalkingInAndOutFollowsTheTreeAndNamesTheLevel) {
     form->IntoSpeedButtonClick();  // into Механика
     EXPECT_EQ(descriptions(), QStringList({"Кинематика"}));
-    EXPECT_EQ(form->LevelIDLabel->text(), "Механика");
+    EXPECT_EQ(ui(form).LevelIDLabel->text(), "Механика");
     form->IntoSpeedButtonClick();  // into Кинематика: subgroups, complexes, formulas
     EXPECT_EQ(descriptions(), QStringList({"Равноускоренное движение", "Средняя скорость"}));
     EXPECT_EQ(kinds(), QStringList({"2", "3"}));
-    EXPECT_EQ(column(form->ObjectsIDGrid, kObjectFormulaColumn), QStringList({"", "v=s/t"}));
-    EXPECT_EQ(form->LevelIDLabel->text(), "Механика\\ Кинематика");
+    EXPECT_EQ(column(ui(form).ObjectsIDGrid, kObjectFormulaColumn), QStringList({"", "v=s/t"}));
+    EXPECT_EQ(ui(form).LevelIDLabel->text(), "Механика\\ Кинематика");
     form->IntoSpeedButtonClick();  // into the complex
     EXPECT_EQ(descriptions(), QStringList({"Скорость", "Путь"}));
-    EXPECT_EQ(form->LevelIDLabel->text(), "Механика\\ Кинематика\\ Равноускоренное движение");
-    EXPECT_EQ(form->LevelIDLabel->IDKind, 2);
-    EXPECT_EQ(form->LevelIDLabel->ID, motion);
+    EXPECT_EQ(ui(form).LevelIDLabel->text(), "Механика\\ Кинематика\\ Равноускоренное движение");
+    EXPECT_EQ(ui(form).LevelIDLabel->IDKind, 2);
+    EXPECT_EQ(ui(form).LevelIDLabel->ID, motion);
     // A formula has no inside.
     form->IntoSpeedButtonClick();
-    EXPECT_EQ(form->LevelIDLabel->ID, motion);
+    EXPECT_EQ(ui(form).LevelIDLabel->ID, motion);
 
     form->LevelUpSpeedButtonClick();  // a complex goes to its group
-    EXPECT_EQ(form->LevelIDLabel->ID, kinematics);
+    EXPECT_EQ(ui(form).LevelIDLabel->ID, kinematics);
     form->LevelUpSpeedButtonClick();
-    EXPECT_EQ(form->LevelIDLabel->ID, mechanics);
+    EXPECT_EQ(ui(form).LevelIDLabel->ID, mechanics);
     form->LevelUpSpeedButtonClick();
-    EXPECT_EQ(form->LevelIDLabel->IDKind, 0);
+    EXPECT_EQ(ui(form).LevelIDLabel->IDKind, 0);
     form->LevelUpSpeedButtonClick();  // the top stays the top
     EXPECT_EQ(descriptions(), QStringList({"Механика", "Геометрия"}));
 
     form->ShowLevel(2, motion, nullptr, 0);
     form->TopLevelSpeedButtonClick();
-    EXPECT_EQ(form->LevelIDLabel->text(), "(верхний уровень)");
-    EXPECT_EQ(form->LevelIDLabel->ID, nullptr);
+    EXPECT_EQ(ui(form).LevelIDLabel->text(), "(верхний уровень)");
+    EXPECT_EQ(ui(form).LevelIDLabel->ID, nullptr);
 }
 
 TEST_F(Navigation, EnteringAnEmptyGroupShowsNothingToCalculate) {
     click(geometry);
     form->IntoSpeedButtonClick();
-    EXPECT_EQ(form->ObjectsIDGrid->RowCount(), 0);
-    EXPECT_EQ(form->VarsIDGrid->RowCount(), 0);
+    EXPECT_EQ(ui(form).ObjectsIDGrid->RowCount(), 0);
+    EXPECT_EQ(ui(form).VarsIDGrid->RowCount(), 0);
     EXPECT_FALSE(pictureShown());
-    EXPECT_FALSE(form->CalcAction->isEnabled());
-    EXPECT_FALSE(form->IntoSpeedButton->isEnabled());
-    EXPECT_TRUE(form->TopLevelSpeedButton->isEnabled());
+    EXPECT_FALSE(actions(form).CalcAction->isEnabled());
+    EXPECT_FALSE(ui(form).IntoSpeedButton->isEnabled());
+    EXPECT_TRUE(ui(form).TopLevelSpeedButton->isEnabled());
 }
 
 TEST_F(Navigation, FormulaShowsItsVariablesAndTheComplexsPicture) {
@@ -122,17 +122,17 @@ TEST_F(Navigation, FormulaShowsItsVariablesAndTheComplexsPicture) {
     Variable *own = addVariable("t", "Время разгона", nullptr, speed);
     form->ShowLevel(2, motion, speed, 3);
     EXPECT_TRUE(showsPicture(picture));
-    EXPECT_EQ(column(form->ResultIDGrid, kVariableNameColumn), QStringList({"v"}));
+    EXPECT_EQ(column(ui(form).ResultIDGrid, kVariableNameColumn), QStringList({"v"}));
     // Sorted by name; a formula's own variable wins over the complex's.
-    EXPECT_EQ(column(form->VarsIDGrid, kVariableNameColumn), QStringList({"a", "t", "v0"}));
-    EXPECT_EQ(column(form->VarsIDGrid, kVariableDescriptionColumn),
+    EXPECT_EQ(column(ui(form).VarsIDGrid, kVariableNameColumn), QStringList({"a", "t", "v0"}));
+    EXPECT_EQ(column(ui(form).VarsIDGrid, kVariableDescriptionColumn),
               QStringList({"", "Время разгона", "Начальная скорость"}));
-    EXPECT_EQ(column(form->VarsIDGrid, kVariableUnitColumn), QStringList({"", "", "км/ч"}));
-    EXPECT_EQ(form->VarsIDGrid->ID(1), own);
-    EXPECT_EQ(form->VarsIDGrid->ID(2), v0);
-    EXPECT_NE(form->CurrentExpression, nullptr);
+    EXPECT_EQ(column(ui(form).VarsIDGrid, kVariableUnitColumn), QStringList({"", "", "км/ч"}));
+    EXPECT_EQ(ui(form).VarsIDGrid->ID(1), own);
+    EXPECT_EQ(ui(form).VarsIDGrid->ID(2), v0);
+    EXPECT_NE(state(form).CurrentExpression(), nullptr);
     form->RefreshCommands();
-    EXPECT_TRUE(form->CalcAction->isEnabled());
+    EXPECT_TRUE(actions(form).CalcAction->isEnabled());
 
     // A formula's own picture wins over its complex's.
     Picture *drawing = addPicture();
@@ -145,20 +145,20 @@ TEST_F(Navigation, FormulaShowsItsVariablesAndTheComplexsPicture) {
     // A formula of a group without a picture clears the box.
     form->ShowLevel(1, kinematics, average, 3);
     EXPECT_FALSE(pictureShown());
-    EXPECT_EQ(column(form->VarsIDGrid, kVariableNameColumn), QStringList({"s", "t"}));
+    EXPECT_EQ(column(ui(form).VarsIDGrid, kVariableNameColumn), QStringList({"s", "t"}));
 }
 
 TEST_F(Navigation, ComplexListsTheSystemsSourcesAndResults) {
     form->ShowLevel(1, kinematics, motion, 2);
     EXPECT_EQ(form->currentObject(), motion);
-    EXPECT_NE(form->CurrentCollection, nullptr);
-    EXPECT_EQ(form->CurrentExpression, nullptr);
-    EXPECT_EQ(column(form->ResultIDGrid, kVariableNameColumn), QStringList({"s", "v"}));
-    EXPECT_EQ(column(form->VarsIDGrid, kVariableNameColumn), QStringList({"a", "t", "v0"}));
+    EXPECT_NE(state(form).CurrentCollection(), nullptr);
+    EXPECT_EQ(state(form).CurrentExpression(), nullptr);
+    EXPECT_EQ(column(ui(form).ResultIDGrid, kVariableNameColumn), QStringList({"s", "v"}));
+    EXPECT_EQ(column(ui(form).VarsIDGrid, kVariableNameColumn), QStringList({"a", "t", "v0"}));
     // Values typed are lost when the row is clicked again.
-    form->VarsIDGrid->setCellText(kVariableValueColumn, 0, "9.8");
+    ui(form).VarsIDGrid->setCellText(kVariableValueColumn, 0, "9.8");
     form->ObjectsIDGridClick();
-    EXPECT_EQ(form->VarsIDGrid->CellText(kVariableValueColumn, 0), "");
+    EXPECT_EQ(ui(form).VarsIDGrid->CellText(kVariableValueColumn, 0), "");
 }
 
 TEST_F(Navigation, ConstantValueIsShownFixedOnlyForTheSameNameAndTie) {
@@ -180,10 +180,10 @@ TEST_F(Navigation, ConstantValueIsShownFixedOnlyForTheSameNameAndTie) {
         SCOPED_TRACE(c.description);
         Variable *variable = addVariable("a", c.description, nullptr, speed, c.tie);
         form->ShowLevel(2, motion, speed, 3);
-        const int row = form->VarsIDGrid->FindRow(kVariableNameColumn, "a");
-        EXPECT_EQ(form->VarsIDGrid->ID(row), variable);
-        EXPECT_EQ(form->VarsIDGrid->CellText(kVariableValueColumn, row), c.fixed ? "9.80665" : "");
-        EXPECT_EQ(form->VarsIDGrid->RowEdited(row), !c.fixed);
+        const int row = ui(form).VarsIDGrid->FindRow(kVariableNameColumn, "a");
+        EXPECT_EQ(ui(form).VarsIDGrid->ID(row), variable);
+        EXPECT_EQ(ui(form).VarsIDGrid->CellText(kVariableValueColumn, row), c.fixed ? "9.80665" : "");
+        EXPECT_EQ(ui(form).VarsIDGrid->RowEdited(row), !c.fixed);
         void *gone = variable;
         RemoveFromBase(okVariable, &gone);
         DisposeObject(&gone);
@@ -203,19 +203,19 @@ TEST_F(Navigation, UnitsAndConstantsTabsListTheBase) {
     addConstant("R0", "Радиус Земли", 6371000, distanceInKilometres);
     refill();
     // The quantity list and the editor are sorted by name.
-    EXPECT_EQ(form->QuantityIDComboBox->itemText(0), "Высота");
-    EXPECT_EQ(column(form->QuantitiesIDGrid, 0), QStringList({"Высота", "Расстояние"}));
-    EXPECT_EQ(column(form->QuantitiesIDGrid, 1), QStringList({"1", "1"}));
-    EXPECT_EQ(column(form->MeasuresIDGrid, kMeasureNameColumn), QStringList({"метр"}));
-    form->QuantityIDComboBox->setSelectedID(distance);
+    EXPECT_EQ(ui(form).QuantityIDComboBox->itemText(0), "Высота");
+    EXPECT_EQ(column(ui(form).QuantitiesIDGrid, 0), QStringList({"Высота", "Расстояние"}));
+    EXPECT_EQ(column(ui(form).QuantitiesIDGrid, 1), QStringList({"1", "1"}));
+    EXPECT_EQ(column(ui(form).MeasuresIDGrid, kMeasureNameColumn), QStringList({"метр"}));
+    ui(form).QuantityIDComboBox->setSelectedID(distance);
     form->QuantityIDComboBoxChange();
-    EXPECT_EQ(column(form->MeasuresIDGrid, kMeasureNameColumn), QStringList({"километр", "метр"}));
-    EXPECT_EQ(column(form->MeasuresIDGrid, kMeasureCoefficientColumn), QStringList({"1000", "1"}));
-    EXPECT_EQ(column(form->MeasuresIDGrid, kMeasureValueColumn), QStringList({"0", "0"}));
-    EXPECT_EQ(column(form->ConstantsIDGrid, kConstantNameColumn),
+    EXPECT_EQ(column(ui(form).MeasuresIDGrid, kMeasureNameColumn), QStringList({"километр", "метр"}));
+    EXPECT_EQ(column(ui(form).MeasuresIDGrid, kMeasureCoefficientColumn), QStringList({"1000", "1"}));
+    EXPECT_EQ(column(ui(form).MeasuresIDGrid, kMeasureValueColumn), QStringList({"0", "0"}));
+    EXPECT_EQ(column(ui(form).ConstantsIDGrid, kConstantNameColumn),
               QStringList({"Радиус Земли", "Скорость света"}));
-    EXPECT_EQ(column(form->ConstantsIDGrid, kConstantQuantityColumn), QStringList({"Расстояние", ""}));
-    EXPECT_EQ(column(form->ConstantsIDGrid, kConstantMeasureColumn), QStringList({"км", ""}));
+    EXPECT_EQ(column(ui(form).ConstantsIDGrid, kConstantQuantityColumn), QStringList({"Расстояние", ""}));
+    EXPECT_EQ(column(ui(form).ConstantsIDGrid, kConstantMeasureColumn), QStringList({"км", ""}));
 }
 
 TEST_F(Navigation, FoundObjectsAreBroughtIntoView) {
@@ -227,39 +227,39 @@ TEST_F(Navigation, FoundObjectsAreBroughtIntoView) {
     Variable *time = addVariable("t", "Время", motion, nullptr);
     refill();
 
-    form->ShowObject(kKindFormula, average);
-    EXPECT_EQ(form->PageControl->currentIndex(), kFormulasPage);
-    EXPECT_EQ(form->LevelIDLabel->ID, kinematics);
+    form->ShowObject(okFormula, average);
+    EXPECT_EQ(ui(form).PageControl->currentIndex(), kFormulasPage);
+    EXPECT_EQ(ui(form).LevelIDLabel->ID, kinematics);
     EXPECT_EQ(form->currentObject(), average);
-    EXPECT_EQ(form->VarsIDGrid->RowCount(), 2);
+    EXPECT_EQ(ui(form).VarsIDGrid->RowCount(), 2);
 
-    form->ShowObject(kKindVariable, time);
-    EXPECT_EQ(form->LevelIDLabel->ID, kinematics);
+    form->ShowObject(okVariable, time);
+    EXPECT_EQ(ui(form).LevelIDLabel->ID, kinematics);
     EXPECT_EQ(form->currentObject(), motion);
 
-    form->ShowObject(kKindGroup, kinematics);
-    EXPECT_EQ(form->LevelIDLabel->ID, mechanics);
+    form->ShowObject(okGroup, kinematics);
+    EXPECT_EQ(ui(form).LevelIDLabel->ID, mechanics);
 
-    form->ShowObject(kKindMeasure, kilometre);
-    EXPECT_EQ(form->PageControl->currentIndex(), kMeasuresPage);
-    EXPECT_TRUE(form->MeasureAction->isChecked());
-    EXPECT_EQ(form->MeasuresIDGrid->SelectedID(), kilometre);
+    form->ShowObject(okMeasure, kilometre);
+    EXPECT_EQ(ui(form).PageControl->currentIndex(), kMeasuresPage);
+    EXPECT_TRUE(actions(form).MeasureAction->isChecked());
+    EXPECT_EQ(ui(form).MeasuresIDGrid->SelectedID(), kilometre);
 
-    form->ShowObject(kKindConstant, light);
-    EXPECT_EQ(form->PageControl->currentIndex(), kConstantsPage);
-    EXPECT_EQ(form->ConstantsIDGrid->SelectedID(), light);
+    form->ShowObject(okConstant, light);
+    EXPECT_EQ(ui(form).PageControl->currentIndex(), kConstantsPage);
+    EXPECT_EQ(ui(form).ConstantsIDGrid->SelectedID(), light);
 
-    form->ShowObject(kKindQuantity, distance);
-    EXPECT_EQ(form->PageControl->currentIndex(), kQuantitiesPage);
-    EXPECT_FALSE(form->PageControl->isTabVisible(kFormulasPage));
-    EXPECT_FALSE(form->FormulaAction->isEnabled());
+    form->ShowObject(okQuantity, distance);
+    EXPECT_EQ(ui(form).PageControl->currentIndex(), kQuantitiesPage);
+    EXPECT_FALSE(ui(form).PageControl->isTabVisible(kFormulasPage));
+    EXPECT_FALSE(actions(form).FormulaAction->isEnabled());
 
     // A measure whose class has no quantity: only the tab changes.
     form->CloseBitBtnClick();
     Measure *lonely = addMeasure("кд", "кандела", 1, addDimension({0, 0, 0, 0, 0, 0, 1, 0, 0}));
-    form->ShowObject(kKindMeasure, lonely);
-    EXPECT_EQ(form->PageControl->currentIndex(), kMeasuresPage);
-    EXPECT_EQ(form->MeasuresIDGrid->SelectedID(), kilometre);
+    form->ShowObject(okMeasure, lonely);
+    EXPECT_EQ(ui(form).PageControl->currentIndex(), kMeasuresPage);
+    EXPECT_EQ(ui(form).MeasuresIDGrid->SelectedID(), kilometre);
 }
 
 // A formula has no inside: a double click on its row neither enters it nor
@@ -271,37 +271,38 @@ TEST_F(Navigation, ADoubleClickOnAFormulaRowChangesNothing) {
         void *level;
         Formula *formula;
     };
-    const Case cases[] = {{"a formula of a group", kKindGroup, kinematics, average},
-                          {"a formula of a complex", kKindComplex, motion, speed}};
-    const auto state = [this] {
-        QStringList texts = {form->LevelIDLabel->text(), QString::number(form->LevelIDLabel->IDKind),
-                             QString::number(form->ObjectsIDGrid->CurrentRow()),
-                             QString::number(form->Transposed)};
-        texts << descriptions() << column(form->ObjectsIDGrid, kObjectFormulaColumn);
-        for (const TIDGrid *grid : {form->VarsIDGrid, form->ResultIDGrid})
+    const Case cases[] = {{"a formula of a group", okGroup, kinematics, average},
+                          {"a formula of a complex", okComplex, motion, speed}};
+    const auto shownState = [this] {
+        QStringList texts = {ui(form).LevelIDLabel->text(), QString::number(ui(form).LevelIDLabel->IDKind),
+                             QString::number(ui(form).ObjectsIDGrid->CurrentRow()),
+                             QString::number(state(form).Transposed)};
+        texts << descriptions() << column(ui(form).ObjectsIDGrid, kObjectFormulaColumn);
+        for (const TIDGrid *grid : {ui(form).VarsIDGrid, ui(form).ResultIDGrid})
             texts << "|" << column(grid, kVariableNameColumn) << column(grid, kVariableValueColumn);
         return texts;
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.where);
-        form->ShowLevel(c.levelKind, c.level, c.formula, kKindFormula);
+        form->ShowLevel(c.levelKind, c.level, c.formula, okFormula);
         // Solve for the first source instead of the result, then type values.
-        form->ResultIDGrid->setCurrentRow(0);
+        ui(form).ResultIDGrid->setCurrentRow(0);
         form->ToVarsSpeedButtonClick();
-        form->VarsIDGrid->setCurrentRow(0);
+        ui(form).VarsIDGrid->setCurrentRow(0);
         form->ToResultSpeedButtonClick();
-        ASSERT_TRUE(form->Transposed);
-        for (int row = 0; row < form->VarsIDGrid->RowCount(); ++row)
-            form->VarsIDGrid->setCellText(kVariableValueColumn, row, QString::number(row + 2));
-        const QStringList before = state();
-        ASSERT_NE(form->ObjectsIDGrid->CellText(kObjectFormulaColumn, form->ObjectsIDGrid->CurrentRow()),
-                  fromBase(c.formula->Content));
+        ASSERT_TRUE(state(form).Transposed);
+        for (int row = 0; row < ui(form).VarsIDGrid->RowCount(); ++row)
+            ui(form).VarsIDGrid->setCellText(kVariableValueColumn, row, QString::number(row + 2));
+        const QStringList before = shownState();
+        ASSERT_NE(
+            ui(form).ObjectsIDGrid->CellText(kObjectFormulaColumn, ui(form).ObjectsIDGrid->CurrentRow()),
+            fromBase(c.formula->Content));
 
-        emit form->ObjectsIDGrid->OnDblClick();
-        EXPECT_EQ(state(), before);
-        EXPECT_EQ(form->LevelIDLabel->ID, c.level);
+        emit ui(form).ObjectsIDGrid->OnDblClick();
+        EXPECT_EQ(shownState(), before);
+        EXPECT_EQ(ui(form).LevelIDLabel->ID, c.level);
         EXPECT_EQ(form->currentObject(), c.formula);
-        EXPECT_TRUE(form->CalcAction->isEnabled());
+        EXPECT_TRUE(actions(form).CalcAction->isEnabled());
     }
 }
 
@@ -321,9 +322,9 @@ TEST_F(Navigation, AFoundFormulaOrComplexIsShownAtItsLevel) {
     const Case cases[] = {
         {"a formula of a complex, from the constants",
          &TMainForm::ConstantsActionExecute,
-         kKindFormula,
+         okFormula,
          speed,
-         kKindComplex,
+         okComplex,
          motion,
          "Механика\\ Кинематика\\ Равноускоренное движение",
          {"Скорость", "Путь"},
@@ -331,9 +332,9 @@ TEST_F(Navigation, AFoundFormulaOrComplexIsShownAtItsLevel) {
          {"v"}},
         {"a formula of a complex, from the quantity editor",
          &TMainForm::QuantityEditActionExecute,
-         kKindFormula,
+         okFormula,
          path,
-         kKindComplex,
+         okComplex,
          motion,
          "Механика\\ Кинематика\\ Равноускоренное движение",
          {"Скорость", "Путь"},
@@ -341,9 +342,9 @@ TEST_F(Navigation, AFoundFormulaOrComplexIsShownAtItsLevel) {
          {"s"}},
         {"a complex, from the units",
          &TMainForm::MeasureActionExecute,
-         kKindComplex,
+         okComplex,
          motion,
-         kKindGroup,
+         okGroup,
          kinematics,
          "Механика\\ Кинематика",
          {"Равноускоренное движение", "Средняя скорость"},
@@ -351,9 +352,9 @@ TEST_F(Navigation, AFoundFormulaOrComplexIsShownAtItsLevel) {
          {"s", "v"}},
         {"a complex, from the quantity editor",
          &TMainForm::QuantityEditActionExecute,
-         kKindComplex,
+         okComplex,
          motion,
-         kKindGroup,
+         okGroup,
          kinematics,
          "Механика\\ Кинематика",
          {"Равноускоренное движение", "Средняя скорость"},
@@ -365,26 +366,26 @@ TEST_F(Navigation, AFoundFormulaOrComplexIsShownAtItsLevel) {
         form->TopLevelSpeedButtonClick();
         (form.get()->*c.from)();
         form->ShowObject(c.kind, c.object);
-        EXPECT_EQ(form->PageControl->currentIndex(), kFormulasPage);
-        EXPECT_TRUE(form->FormulaAction->isChecked());
-        EXPECT_TRUE(form->FormulaAction->isEnabled());
-        EXPECT_FALSE(form->PageControl->isTabVisible(kQuantitiesPage));
-        EXPECT_EQ(form->LevelIDLabel->IDKind, c.levelKind);
-        EXPECT_EQ(form->LevelIDLabel->ID, c.level);
-        EXPECT_EQ(form->LevelIDLabel->text(), c.levelText);
+        EXPECT_EQ(ui(form).PageControl->currentIndex(), kFormulasPage);
+        EXPECT_TRUE(actions(form).FormulaAction->isChecked());
+        EXPECT_TRUE(actions(form).FormulaAction->isEnabled());
+        EXPECT_FALSE(ui(form).PageControl->isTabVisible(kQuantitiesPage));
+        EXPECT_EQ(ui(form).LevelIDLabel->IDKind, c.levelKind);
+        EXPECT_EQ(ui(form).LevelIDLabel->ID, c.level);
+        EXPECT_EQ(ui(form).LevelIDLabel->text(), c.levelText);
         EXPECT_EQ(descriptions(), c.listed);
         EXPECT_EQ(form->currentObject(), c.object);
         EXPECT_EQ(form->currentObjectKind(), c.kind);
-        EXPECT_EQ(column(form->VarsIDGrid, kVariableNameColumn), c.sources);
-        EXPECT_EQ(column(form->ResultIDGrid, kVariableNameColumn), c.results);
+        EXPECT_EQ(column(ui(form).VarsIDGrid, kVariableNameColumn), c.sources);
+        EXPECT_EQ(column(ui(form).ResultIDGrid, kVariableNameColumn), c.results);
         EXPECT_TRUE(showsPicture(picture));
-        if (c.kind == kKindComplex) {
-            EXPECT_NE(form->CurrentCollection, nullptr);
-            EXPECT_EQ(form->CurrentExpression, nullptr);
+        if (c.kind == okComplex) {
+            EXPECT_NE(state(form).CurrentCollection(), nullptr);
+            EXPECT_EQ(state(form).CurrentExpression(), nullptr);
         } else {
-            EXPECT_NE(form->CurrentExpression, nullptr);
+            EXPECT_NE(state(form).CurrentExpression(), nullptr);
         }
-        EXPECT_TRUE(form->CalcAction->isEnabled());
+        EXPECT_TRUE(actions(form).CalcAction->isEnabled());
     }
 }
 
@@ -396,14 +397,14 @@ TEST_F(Navigation, ShowingAFoundObjectLeavesTheFocusWhereItWas) {
 
     // Within the window: the source grid keeps the focus.
     form->ShowLevel(1, kinematics, average, 3);
-    form->VarsIDGrid->setFocus();
-    ASSERT_EQ(QApplication::focusWidget(), form->VarsIDGrid);
-    form->ShowObject(kKindFormula, speed);
+    ui(form).VarsIDGrid->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), ui(form).VarsIDGrid);
+    form->ShowObject(okFormula, speed);
     ASSERT_EQ(form->currentObject(), speed);
-    EXPECT_EQ(QApplication::focusWidget(), form->VarsIDGrid);
+    EXPECT_EQ(QApplication::focusWidget(), ui(form).VarsIDGrid);
     // The commands were computed for the focus where it is.
-    EXPECT_FALSE(form->NewAction->isEnabled());
-    EXPECT_FALSE(form->DeleteAction->isEnabled());
+    EXPECT_FALSE(actions(form).NewAction->isEnabled());
+    EXPECT_FALSE(actions(form).DeleteAction->isEnabled());
 
     // From another tab, with a search window in front holding the focus.
     form->ConstantsActionExecute();
@@ -415,13 +416,13 @@ TEST_F(Navigation, ShowingAFoundObjectLeavesTheFocusWhereItWas) {
     text->setFocus();
     ASSERT_EQ(QApplication::focusWidget(), text);
     for (const auto &[kind, object] :
-         {std::pair<int, void *>{kKindComplex, motion}, std::pair<int, void *>{kKindFormula, average}}) {
+         {std::pair<int, void *>{okComplex, motion}, std::pair<int, void *>{okFormula, average}}) {
         SCOPED_TRACE(kind);
         form->ShowObject(kind, object);
-        ASSERT_EQ(form->PageControl->currentIndex(), kFormulasPage);
+        ASSERT_EQ(ui(form).PageControl->currentIndex(), kFormulasPage);
         ASSERT_EQ(form->currentObject(), object);
         EXPECT_EQ(QApplication::focusWidget(), text);
-        EXPECT_NE(form->focusWidget(), form->ObjectsIDGrid);
+        EXPECT_NE(form->focusWidget(), ui(form).ObjectsIDGrid);
     }
 }
 
@@ -429,7 +430,7 @@ TEST_F(Navigation, ShowingAFoundObjectLeavesTheFocusWhereItWas) {
 // back from its file: the lists must hold the objects read back, never the
 // freed ones.
 TEST_F(Navigation, AFailedConnectionShowsTheBaseReadBack) {
-    form->ObjectsIDGrid->SelectID(mechanics);
+    ui(form).ObjectsIDGrid->SelectID(mechanics);
     form->IntoSpeedButtonClick();
     QTemporaryDir elsewhere;
     const QString notABase = elsewhere.filePath("notes.tob");
@@ -438,10 +439,10 @@ TEST_F(Navigation, AFailedConnectionShowsTheBaseReadBack) {
     notes.write("notes");
     notes.close();
     platform.fileAnswers.push_back(notABase);
-    form->LoadBaseAction->trigger();
+    actions(form).LoadBaseAction->trigger();
 
     ASSERT_EQ(platform.messages.size(), 1u);
-    EXPECT_EQ(form->LevelIDLabel->text(), "(верхний уровень)");
+    EXPECT_EQ(ui(form).LevelIDLabel->text(), "(верхний уровень)");
     EXPECT_EQ(descriptions(), QStringList({"Механика", "Геометрия"}));
     void *readBack = FindUniqueObject(okGroup, toBase("Механика").constData(), nullptr, nullptr);
     ASSERT_NE(readBack, nullptr);
@@ -462,38 +463,38 @@ TEST_F(Navigation, CommandsFollowTheFocusAndTheCurrentRows) {
     };
     // average is v=s/t: sources s (no variable) and t (described), result v.
     const Case cases[] = {
-        {form->ObjectsIDGrid, 0, true, true, true, false, true},
-        {form->VarsIDGrid, 0, false, false, false, false, true},
-        {form->VarsIDGrid, 1, true, true, false, false, true},
-        {form->ResultIDGrid, 0, false, false, false, false, true},
+        {ui(form).ObjectsIDGrid, 0, true, true, true, false, true},
+        {ui(form).VarsIDGrid, 0, false, false, false, false, true},
+        {ui(form).VarsIDGrid, 1, true, true, false, false, true},
+        {ui(form).ResultIDGrid, 0, false, false, false, false, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.focus->objectName().toStdString() + " row " + std::to_string(c.sourceRow));
         c.focus->setFocus();
-        form->VarsIDGrid->setCurrentRow(c.sourceRow);
+        ui(form).VarsIDGrid->setCurrentRow(c.sourceRow);
         form->RefreshCommands();
-        ASSERT_EQ(form->VarsIDGrid->SelectedID(), c.sourceRow == 1 ? time : nullptr);
-        EXPECT_EQ(form->ChangeAction->isEnabled(), c.change);
-        EXPECT_EQ(form->CopyAction->isEnabled(), c.copy);
-        EXPECT_EQ(form->NewAction->isEnabled(), c.create);
-        EXPECT_EQ(form->ToResultSpeedButton->isEnabled(), c.toResult);
-        EXPECT_EQ(form->ToVarsSpeedButton->isEnabled(), c.toSource);
-        EXPECT_FALSE(form->ExcludeSpeedButton->isEnabled());
+        ASSERT_EQ(ui(form).VarsIDGrid->SelectedID(), c.sourceRow == 1 ? time : nullptr);
+        EXPECT_EQ(actions(form).ChangeAction->isEnabled(), c.change);
+        EXPECT_EQ(actions(form).CopyAction->isEnabled(), c.copy);
+        EXPECT_EQ(actions(form).NewAction->isEnabled(), c.create);
+        EXPECT_EQ(ui(form).ToResultSpeedButton->isEnabled(), c.toResult);
+        EXPECT_EQ(ui(form).ToVarsSpeedButton->isEnabled(), c.toSource);
+        EXPECT_FALSE(ui(form).ExcludeSpeedButton->isEnabled());
     }
 
     // With the result moved to the sources, an editable source may become the result.
-    form->ResultIDGrid->setRowCount(0);
-    form->VarsIDGrid->setFocus();
+    ui(form).ResultIDGrid->setRowCount(0);
+    ui(form).VarsIDGrid->setFocus();
     form->RefreshCommands();
-    EXPECT_TRUE(form->ToResultSpeedButton->isEnabled());
-    EXPECT_FALSE(form->CalcAction->isEnabled());
+    EXPECT_TRUE(ui(form).ToResultSpeedButton->isEnabled());
+    EXPECT_FALSE(actions(form).CalcAction->isEnabled());
 
-    form->UserMode = true;
+    settings(form).UserMode = true;
     form->RefreshCommands();
-    for (QAction *command :
-         {form->AddBaseAction, form->CutAction, form->NewAction, form->DoubleAction, form->DeleteAction})
+    for (QAction *command : {actions(form).AddBaseAction, actions(form).CutAction, actions(form).NewAction,
+                             actions(form).DoubleAction, actions(form).DeleteAction})
         EXPECT_FALSE(command->isVisible()) << command->objectName().toStdString();
-    EXPECT_TRUE(form->CopyAction->isVisible());
+    EXPECT_TRUE(actions(form).CopyAction->isVisible());
 }
 
 }  // namespace

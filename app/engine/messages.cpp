@@ -1,8 +1,9 @@
-#include "engine.h"
-
+// The texts of the engine's result codes, as the user reads them.
 #include <array>
 
-namespace textbase {
+#include "engine.h"
+
+namespace engine {
 
 namespace {
 
@@ -59,8 +60,8 @@ constexpr std::array<std::string_view, 46> kMessages = {
 
 }  // namespace
 
-std::string_view solver_message(unsigned code) {
+std::string_view message(Code code) {
     return code >= 1 && code <= kMessages.size() ? kMessages[code - 1] : std::string_view();
 }
 
-}  // namespace textbase
+}  // namespace engine

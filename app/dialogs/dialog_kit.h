@@ -1,0 +1,45 @@
+// What every dialog of the program shares: the row of OK, "Отмена" and
+// "Справка", the help button that opens the dialog's topic, centring on the
+// screen, and the guard of a window's shown flag.
+#pragma once
+
+#include <QString>
+
+class QBoxLayout;
+class QDialog;
+class QPushButton;
+class QWidget;
+
+namespace tessarin {
+
+// "&Справка" with its help context; a click opens `topic` ("Params_Command",
+// ...) through the platform.
+QPushButton *makeHelpButton(const QString &topic, QWidget *parent = nullptr);
+
+// OK (default, accepts), "О&тмена" (rejects) and "&Справка", each with its
+// help context and its object name (OKButton, CancelButton, HelpButton).
+struct DialogButtons {
+    QPushButton *OKButton, *CancelButton, *HelpButton;
+    // The three right-aligned in a row, for the dialog's layout to take.
+    QBoxLayout *row;
+};
+DialogButtons makeDialogButtons(QDialog &dialog, const QString &helpTopic);
+
+// Moves `window` so that its frame is centred on the primary screen.
+void centreOnScreen(QWidget &window);
+
+// Clears a window's shown flag for the scope: changes the window makes to
+// itself meanwhile (tabs shown, hidden or chosen) are not the user's.
+class ShownGuard {
+  public:
+    explicit ShownGuard(bool &shown) : shown_(shown), was_(shown) { shown_ = false; }
+    ~ShownGuard() { shown_ = was_; }
+    ShownGuard(const ShownGuard &) = delete;
+    ShownGuard &operator=(const ShownGuard &) = delete;
+
+  private:
+    bool &shown_;
+    bool was_;
+};
+
+}  // namespace tessarin

@@ -1,0 +1,26 @@
+#include "editors/editors.h"
+
+#include "editors/no_editors.h"
+
+namespace tessarin {
+
+namespace {
+
+Editors *installed = nullptr;
+
+Editors &programEditors() {
+    static NoEditors own;
+    return own;
+}
+
+}  // namespace
+
+Editors &editors() {
+    return installed ? *installed : programEditors();
+}
+
+void setEditors(Editors *e) {
+    installed = e;
+}
+
+}  // namespace tessarin
