@@ -90,5 +90,26 @@ TEST(Engine, FormsCompositeUnits) {
     EXPECT_FALSE(prefixes().empty());
 }
 
+// A factor left empty is a unit of empty mark, which the measure dialog
+// reports as not found; dropping it would accept кг* as a composite of кг.
+TEST(Engine, CompositeUnitListKeepsAnEmptyFactor) {
+    const struct {
+        const char *mark;
+        std::vector<std::string> units;
+    } cases[] = {
+        {"кг*м/с", {"кг", "м", "с"}},
+        {"кг*", {"кг", ""}},
+        {"*м", {"", "м"}},
+        {"м/", {"м", ""}},
+    };
+    for (const auto &c : cases) {
+        Result<CompositionHandle> unit = parseComposition(c.mark);
+        ASSERT_TRUE(unit.ok()) << c.mark;
+        EXPECT_EQ(compositionUnits(unit.value.get()), c.units) << c.mark;
+    }
+    EXPECT_EQ(prefixes().size(), 16u);
+    EXPECT_EQ(prefixes().front(), "дека");
+}
+
 }  // namespace
 }  // namespace engine
