@@ -1,7 +1,6 @@
 #include "editors/vars_frame.h"
 
 #include <QGridLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <algorithm>
@@ -172,6 +171,7 @@ void VariableList::fill(std::vector<Owned<Variable>> records) {
 
 void VariableList::clear() {
     rows_.clear();
+    analysed_ = false;
     expression_ = nullptr;
     collection_ = nullptr;
 }
@@ -234,11 +234,18 @@ bool VariableList::editProperties(Variable *record) {
 }
 
 VariableList::Outcome VariableList::checkDimensions() {
-    textbase::ExpressionHandle expression = expression_ ? freshCopy(expression_) : nullptr;
-    textbase::CollectionHandle collection = collection_ ? freshCopy(collection_) : nullptr;
-    Source source{expression ? expression.get() : expression_, collection ? collection.get() : collection_};
+    // The first check reads the hosting dialog's own tree, which no analysis
+    // has touched yet; later ones read the text afresh, where every variable
+    // starts open and only the described ones need telling.
+    textbase::ExpressionHandle expression = expression_ && analysed_ ? freshCopy(expression_) : nullptr;
+    textbase::CollectionHandle collection = collection_ && analysed_ ? freshCopy(collection_) : nullptr;
+    const bool fresh = expression || collection;
+    const Source source{expression ? expression.get() : expression_,
+                        collection ? collection.get() : collection_};
+    analysed_ = true;
     for (const Row &row : rows_) {
         const Tie *tie = row.record->Tie;
+        if (fresh && !tie) continue;
         source.setDimension(row.name,
                             dimensionOf(tie && tie->Quantity ? tie->Quantity->DimensionClass : nullptr));
     }
@@ -304,10 +311,13 @@ TVarsFrame::TVarsFrame(EditEntries &entries, QWidget *parent) : QWidget(parent),
     VarsIDGrid->setObjectName(QStringLiteral("VarsIDGrid"));
     TColCollection &cols = VarsIDGrid->Cols();
     cols.Clear();
-    for (const char *caption : {"Имя", "Описание", "Величина", "Единица", "Константа"})
-        cols.Add(QString::fromUtf8(caption), ckString, false);
+    const struct {
+        const char *caption;
+        int width;
+    } columns[] = {{"Имя", 60}, {"Описание", 200}, {"Величина", 110}, {"Единица", 70}, {"Константа", 75}};
+    for (const auto &column : columns) cols.Add(QString::fromUtf8(column.caption), ckString, false);
+    for (int i = 0; i < cols.Count(); ++i) VarsIDGrid->setColumnWidth(i, columns[i].width);
     VarsIDGrid->setRowCount(0);
-    VarsIDGrid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
 
     connect(VarsIDGrid, &TIDGrid::OnSetID, this,
             [this](int index, void *sender) { VarsIDGridSetID(index, sender); });

@@ -80,9 +80,10 @@ class VariableList {
         QString text;
         bool ok() const { return kind != MessageKind::Error; }
     };
-    // Checks the dimensions from a fresh reading of the text, with every
-    // described variable's dimension told and every other one open, then
-    // describes each undescribed variable by its deduced dimension.
+    // Checks the dimensions with every described variable's dimension told
+    // and every other one open, then describes each undescribed variable by
+    // its deduced dimension.  The engine keeps what it inferred in every node,
+    // so a check after the first reads the text afresh.
     Outcome checkDimensions();
 
   private:
@@ -101,6 +102,7 @@ class VariableList {
     Collection collection_ = nullptr;
     std::vector<Row> rows_;
     bool checked_ = false;
+    bool analysed_ = false;  // a check has run on the expression or collection
 };
 
 class TVarsFrame : public QWidget {

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -15,11 +16,16 @@
 #include <vector>
 
 #include "base.h"
+#include "editors/edit_entries.h"
+#include "editors/records.h"
+#include "editors/tie_frame.h"
+#include "editors/vars_frame.h"
 #include "main/configuration.h"
 #include "main/main_form_probe.h"
 #include "main/paths.h"
 #include "platform/text.h"
 #include "silent_platform.h"
+#include "textbase/engine.h"
 
 namespace tessarin::bench {
 namespace {
@@ -404,6 +410,81 @@ void BM_ClickFormulaRow(benchmark::State &state) {
     quiet(state);
 }
 BENCHMARK(BM_ClickFormulaRow)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// ---- the editors' lists on the handbook ----
+
+// Entries that decline every dialog: a benchmark never waits for a user.
+class DecliningEntries : public EditEntries {
+  public:
+    bool EditQuantity(EditMode, Quantity *&) override { return false; }
+    bool EditMeasure(EditMode, Quantity *, Measure *&) override { return false; }
+    bool EditVariable(EditMode, Variable *) override { return false; }
+};
+
+// "&Использовать все величины" in a tie frame: every quantity of the base
+// listed and sorted by name.
+void BM_TieFrameAllQuantities(benchmark::State &state) {
+    if (!ready(state)) return;
+    std::unique_ptr<TMainForm> form = startProgram();
+    TTieFrame frame;
+    frame.load(nullptr);
+    frame.RatedCheckBox->setChecked(true);
+    double processor = 0;
+    for (auto _ : state) {
+        const double begin = threadSeconds();
+        frame.AllQuantitiesButtonClick();
+        processor += threadSeconds() - begin;
+    }
+    state.counters["cpu_ms"] = benchmark::Counter(processor * 1e3, benchmark::Counter::kAvgIterations);
+    state.counters["quantities"] = frame.QuantitiesIDComboBox->count();
+    quiet(state);
+}
+BENCHMARK(BM_TieFrameAllQuantities)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// "Проверить размерности" on a formula of 60 KiB: a sum of 20 variables,
+// each measured in one quantity, repeated; the result is described by the
+// dimension the check deduces.
+void BM_CheckDimensionsOfLargeFormula(benchmark::State &state) {
+    if (!ready(state)) return;
+    std::unique_ptr<TMainForm> form = startProgram();
+    auto *quantity = static_cast<Quantity *>(
+        FindUniqueObject(okQuantity, toBase(QStringLiteral("Величина 5")).constData(), nullptr, nullptr));
+    const std::vector<Measure *> measures = quantity ? measuresOf(quantity) : std::vector<Measure *>();
+    Tie *tie = measures.empty() ? nullptr : findTie(quantity, measures.front());
+    if (!tie) {
+        state.SkipWithError("no unit of the quantity in the base");
+        return;
+    }
+    QByteArray text("y=x0");
+    for (int i = 1; text.size() < 60 * 1024; ++i) text += "+x" + QByteArray::number(i % 20);
+    textbase::ExpressionHandle expression(CreateExpression(text.constData()));
+    if (SolverLastResult() != 0) {
+        state.SkipWithError("the formula does not parse");
+        return;
+    }
+    DecliningEntries entries;
+    TVarsFrame frame(entries);
+    frame.build(expression.get(), nullptr);
+    for (Variable *record : frame.records())
+        if (record->Mark[0] == 'x') record->Tie = tie;
+    bool checked = true;
+    double processor = 0;
+    for (auto _ : state) {
+        for (Variable *record : frame.records())
+            if (record->Mark[0] == 'y') record->Tie = nullptr;
+        const double begin = threadSeconds();
+        checked = frame.DimensionsButtonClick() && checked;
+        processor += threadSeconds() - begin;
+        silentPlatform().shown.clear();
+    }
+    state.counters["cpu_ms"] = benchmark::Counter(processor * 1e3, benchmark::Counter::kAvgIterations);
+    state.counters["formula_bytes"] = text.size();
+    state.counters["rows"] = static_cast<double>(frame.records().size());
+    frame.clear();
+    if (!checked) state.SkipWithError("the check found a fault");
+    quiet(state);
+}
+BENCHMARK(BM_CheckDimensionsOfLargeFormula)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace tessarin::bench
