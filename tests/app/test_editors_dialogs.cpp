@@ -2,10 +2,12 @@
 // frame.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QGroupBox>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -310,6 +312,20 @@ TEST_F(ConstantDialogTest, GroupNeedsAName) {
     EXPECT_TRUE(form.OKButton->isEnabled());
     EXPECT_EQ(fieldText(form.workingCopy().Name), "Кинематика");
     EXPECT_EQ(form.workingCopy().Parent, parent);
+}
+
+TEST_F(ConstantDialogTest, EditsRefuseWhatARecordCannotHold) {
+    TConstantPropsForm constant;
+    TGroupPropsForm group;
+    TVarPropsForm variable;
+    for (QLineEdit *edit : {constant.MarkLabeledEdit, constant.NameLabeledEdit, group.NameLabeledEdit,
+                            variable.NameLabeledEdit}) {
+        for (QChar typed : QStringLiteral("Ёж中€")) {
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(typed));
+            QApplication::sendEvent(edit, &key);
+        }
+        EXPECT_EQ(edit->text(), QStringLiteral("Ёж€")) << edit->objectName().toStdString();
+    }
 }
 
 // ---- picture frame ----
