@@ -131,6 +131,8 @@ void VariableList::rebuildKeeping(Collection collection, Complex *source) {
 
 void VariableList::buildRows(const QByteArray &names, Formula *formula, Complex *complex,
                              std::vector<Row> *kept) {
+    // A check of the previous text says nothing about this one.
+    checked_ = false;
     for (const QByteArray &name : splitNames(names)) {
         Row row{name, nullptr};
         const QByteArray mark = markOf(name);

@@ -105,6 +105,13 @@ TEST_F(VariableListTest, CheckIsOfferedUntilItSucceedsAndAgainAfterAnyProperties
     EXPECT_EQ(entries.variableModes, std::vector<EditMode>{EditMode::Change});
     EXPECT_FALSE(list.DimensionsChecked());
     EXPECT_TRUE(list.checkEnabled());
+
+    // A new text is checked anew.
+    EXPECT_TRUE(list.checkDimensions().ok());
+    Parsed changed("y=x+z");
+    list.build(changed.expression, nullptr);
+    EXPECT_FALSE(list.DimensionsChecked());
+    EXPECT_TRUE(list.checkEnabled());
 }
 
 TEST_F(VariableListTest, DeducedDimensionTakesTheFirstQuantityAndItsUnitOfCoefficientOne) {
