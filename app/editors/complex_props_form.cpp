@@ -8,8 +8,9 @@
 #include <QVBoxLayout>
 
 #include "controls/idcontrols.h"
-#include "editors/dialog_parts.h"
+#include "dialogs/dialog_kit.h"
 #include "editors/formula_input.h"
+#include "editors/labeled_edit.h"
 #include "editors/picture_frame.h"
 
 namespace tessarin {
@@ -29,8 +30,8 @@ QToolButton *speedButton(const QString &name, const QString &text, const QString
 
 }  // namespace
 
-TComplexPropsForm::TComplexPropsForm(EditEntries &entries, QWidget *parent)
-    : QDialog(parent), VarsFrame(new TVarsFrame(entries)), rows_(*VarsFrame), model_(rows_) {
+TComplexPropsForm::TComplexPropsForm(QWidget *parent)
+    : QDialog(parent), VarsFrame(new TVarsFrame), rows_(*VarsFrame), model_(rows_) {
     setObjectName(QStringLiteral("ComplexPropsForm"));
     VarsFrame->setObjectName(QStringLiteral("VarsFrame"));
     setMinimumWidth(kMinimumWidth);
@@ -77,12 +78,11 @@ TComplexPropsForm::TComplexPropsForm(EditEntries &entries, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(VarsFrame, 1);
-    const DialogButtons buttons = dialogButtons(this, QStringLiteral("Complex_Edit"),
-                                                QStringLiteral("Отмена"), QStringLiteral("Справка"));
+    const DialogButtons buttons = makeDialogButtons(*this, QStringLiteral("Complex_Edit"));
     layout->addLayout(buttons.row);
-    OKButton = buttons.ok;
-    CancelButton = buttons.cancel;
-    HelpButton = buttons.help;
+    OKButton = buttons.OKButton;
+    CancelButton = buttons.CancelButton;
+    HelpButton = buttons.HelpButton;
 
     connect(DescriptionLabeledEdit, &QLineEdit::textChanged, this,
             &TComplexPropsForm::DescriptionLabeledEditChange);

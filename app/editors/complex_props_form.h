@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "editors/complex_props.h"
-#include "editors/edit_entries.h"
 #include "editors/vars_frame.h"
 
 class QLineEdit;
@@ -21,7 +20,7 @@ class TPictureFrame;
 class TComplexPropsForm : public QDialog {
     Q_OBJECT
   public:
-    explicit TComplexPropsForm(EditEntries &entries, QWidget *parent = nullptr);
+    explicit TComplexPropsForm(QWidget *parent = nullptr);
 
     void Load(Complex &complex);
     // Duplicate mode: the rows become the given formulas', the list's rows

@@ -8,7 +8,8 @@
 #include <QVBoxLayout>
 
 #include "controls/realedit.h"
-#include "editors/dialog_parts.h"
+#include "dialogs/dialog_kit.h"
+#include "editors/labeled_edit.h"
 #include "editors/tie_frame.h"
 
 namespace tessarin {
@@ -44,11 +45,10 @@ TConstantPropsForm::TConstantPropsForm(QWidget *parent) : QDialog(parent) {
     ValueRealEdit->setObjectName(QStringLiteral("ValueRealEdit"));
     ValueLabel->setBuddy(ValueRealEdit);
     TieFrame = new TTieFrame;
-    const DialogButtons buttons = dialogButtons(this, QStringLiteral("Constant_Edit"),
-                                                QStringLiteral("&Отмена"), QStringLiteral("&Справка"));
-    OKButton = buttons.ok;
-    CancelButton = buttons.cancel;
-    HelpButton = buttons.help;
+    const DialogButtons buttons = makeDialogButtons(*this, QStringLiteral("Constant_Edit"));
+    OKButton = buttons.OKButton;
+    CancelButton = buttons.CancelButton;
+    HelpButton = buttons.HelpButton;
 
     connect(MarkLabeledEdit, &QLineEdit::textChanged, this, [this] { MarkLabeledEditChange(); });
     connect(NameLabeledEdit, &QLineEdit::textChanged, this, [this] { NameLabeledEditChange(); });

@@ -5,7 +5,8 @@
 #include <QVBoxLayout>
 
 #include "base.h"
-#include "editors/dialog_parts.h"
+#include "dialogs/dialog_kit.h"
+#include "editors/labeled_edit.h"
 #include "platform/platform.h"
 
 namespace tessarin {
@@ -18,8 +19,7 @@ bool enterFormulaText(QString &text, QWidget *parent) {
     QLineEdit *edit =
         addLabeledEdit(layout, QString(), QStringLiteral("FormulaEdit"), sizeof(Formula::Content) - 1);
     edit->setText(text);
-    const DialogButtons buttons = dialogButtons(&dialog, QStringLiteral("Calculator_Command"),
-                                                QStringLiteral("Отмена"), QStringLiteral("Справка"));
+    const DialogButtons buttons = makeDialogButtons(dialog, QStringLiteral("Calculator_Command"));
     layout->addLayout(buttons.row);
     if (platform().runModal(dialog) != QDialog::Accepted) return false;
     text = edit->text();

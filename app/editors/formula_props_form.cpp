@@ -7,8 +7,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "editors/dialog_parts.h"
+#include "dialogs/dialog_kit.h"
 #include "editors/formula_input.h"
+#include "editors/labeled_edit.h"
 #include "editors/picture_frame.h"
 
 namespace tessarin {
@@ -20,8 +21,8 @@ constexpr int kMinimumWidth = 640;
 
 }  // namespace
 
-TFormulaPropsForm::TFormulaPropsForm(EditEntries &entries, QWidget *parent)
-    : QDialog(parent), VarsFrame(new TVarsFrame(entries)), rows_(*VarsFrame), model_(rows_) {
+TFormulaPropsForm::TFormulaPropsForm(QWidget *parent)
+    : QDialog(parent), VarsFrame(new TVarsFrame), rows_(*VarsFrame), model_(rows_) {
     setObjectName(QStringLiteral("FormulaPropsForm"));
     VarsFrame->setObjectName(QStringLiteral("VarsFrame"));
     setMinimumWidth(kMinimumWidth);
@@ -58,12 +59,11 @@ TFormulaPropsForm::TFormulaPropsForm(EditEntries &entries, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(VarsFrame, 1);
-    const DialogButtons buttons = dialogButtons(this, QStringLiteral("Formula_Edit"),
-                                                QStringLiteral("Отмена"), QStringLiteral("Справка"));
+    const DialogButtons buttons = makeDialogButtons(*this, QStringLiteral("Formula_Edit"));
     layout->addLayout(buttons.row);
-    OKButton = buttons.ok;
-    CancelButton = buttons.cancel;
-    HelpButton = buttons.help;
+    OKButton = buttons.OKButton;
+    CancelButton = buttons.CancelButton;
+    HelpButton = buttons.HelpButton;
 
     connect(DescriptionLabeledEdit, &QLineEdit::textChanged, this,
             &TFormulaPropsForm::DescriptionLabeledEditChange);

@@ -5,7 +5,6 @@
 #include <QDialog>
 #include <vector>
 
-#include "editors/edit_entries.h"
 #include "editors/formula_props.h"
 #include "editors/vars_frame.h"
 
@@ -20,7 +19,7 @@ class TPictureFrame;
 class TFormulaPropsForm : public QDialog {
     Q_OBJECT
   public:
-    explicit TFormulaPropsForm(EditEntries &entries, QWidget *parent = nullptr);
+    explicit TFormulaPropsForm(QWidget *parent = nullptr);
 
     void Load(Formula &formula);
     // Duplicate mode: the given variable copies describe the list's rows.

@@ -5,7 +5,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "editors/dialog_parts.h"
+#include "dialogs/dialog_kit.h"
+#include "editors/labeled_edit.h"
 
 namespace tessarin {
 
@@ -23,11 +24,10 @@ TGroupPropsForm::TGroupPropsForm(QWidget *parent) : QDialog(parent) {
         labeledEdit(QStringLiteral("Название:"), QStringLiteral("NameLabeledEdit"), sizeof(Group::Name) - 1);
     NameLabel = name.label;
     NameLabeledEdit = name.edit;
-    const DialogButtons buttons = dialogButtons(this, QStringLiteral("Group_Edit"), QStringLiteral("Отмена"),
-                                                QStringLiteral("Справка"));
-    OKButton = buttons.ok;
-    CancelButton = buttons.cancel;
-    HelpButton = buttons.help;
+    const DialogButtons buttons = makeDialogButtons(*this, QStringLiteral("Group_Edit"));
+    OKButton = buttons.OKButton;
+    CancelButton = buttons.CancelButton;
+    HelpButton = buttons.HelpButton;
     connect(NameLabeledEdit, &QLineEdit::textChanged, this, [this] { NameLabeledEditChange(); });
 
     auto *layout = new QVBoxLayout(this);

@@ -10,9 +10,10 @@
 
 #include "controls/idcontrols.h"
 #include "controls/realedit.h"
+#include "dialogs/dialog_kit.h"
 #include "dialogs/help_contexts.h"
-#include "editors/dialog_parts.h"
 #include "editors/editors.h"
+#include "editors/labeled_edit.h"
 #include "editors/units_props_form.h"
 #include "platform/platform.h"
 #include "platform/text.h"
@@ -63,12 +64,12 @@ TMeasurePropsForm::TMeasurePropsForm(QWidget *parent)
     layout->addWidget(QuantitiesLabel);
     layout->addWidget(QuantitiesIDCheckListBox);
 
-    const DialogButtons buttons = dialogButtons(this, QStringLiteral("Measure_Edit"),
-                                                QStringLiteral("&Отмена"), QStringLiteral("&Справка"));
+    const DialogButtons buttons = makeDialogButtons(*this, QStringLiteral("Measure_Edit"));
     layout->addLayout(buttons.row);
-    OKButton = buttons.ok;
-    CancelButton = buttons.cancel;
-    HelpButton = buttons.help;
+    OKButton = buttons.OKButton;
+    CancelButton = buttons.CancelButton;
+    HelpButton = buttons.HelpButton;
+    CancelButton->setText(QStringLiteral("&Отмена"));
 
     connect(MarkLabeledEdit, &QLineEdit::textChanged, this, &TMeasurePropsForm::MarkLabeledEditChange);
     connect(NameLabeledEdit, &QLineEdit::textChanged, this, &TMeasurePropsForm::NameLabeledEditChange);

@@ -7,8 +7,9 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "dialogs/dialog_kit.h"
 #include "dialogs/help_contexts.h"
-#include "editors/dialog_parts.h"
+#include "editors/labeled_edit.h"
 #include "platform/platform.h"
 
 namespace tessarin {
@@ -57,12 +58,12 @@ TQuantityPropsForm::TQuantityPropsForm(QWidget *parent) : QDialog(parent) {
     }
     layout->addWidget(box);
 
-    const DialogButtons buttons = dialogButtons(this, QStringLiteral("QuantityEditor_Command"),
-                                                QStringLiteral("&Отмена"), QStringLiteral("&Справка"));
+    const DialogButtons buttons = makeDialogButtons(*this, QStringLiteral("QuantityEditor_Command"));
     layout->addLayout(buttons.row);
-    OKButton = buttons.ok;
-    CancelButton = buttons.cancel;
-    HelpButton = buttons.help;
+    OKButton = buttons.OKButton;
+    CancelButton = buttons.CancelButton;
+    HelpButton = buttons.HelpButton;
+    CancelButton->setText(QStringLiteral("&Отмена"));
     refreshRules();
 }
 

@@ -8,8 +8,9 @@
 #include "base.h"
 #include "controls/idcontrols.h"
 #include "controls/realedit.h"
+#include "dialogs/dialog_kit.h"
 #include "dialogs/help_contexts.h"
-#include "editors/dialog_parts.h"
+#include "editors/labeled_edit.h"
 #include "platform/platform.h"
 
 namespace tessarin {
@@ -57,12 +58,12 @@ TUnitsPropsForm::TUnitsPropsForm(CompositeUnit *unit, const QString &mark, const
     PrefixesIDRadioGroup->setItemIndex(0);
     layout->addWidget(PrefixesIDRadioGroup);
 
-    const DialogButtons buttons = dialogButtons(this, QStringLiteral("Unit_Edit"), QStringLiteral("&Отмена"),
-                                                QStringLiteral("&Справка"));
+    const DialogButtons buttons = makeDialogButtons(*this, QStringLiteral("Unit_Edit"));
     layout->addLayout(buttons.row);
-    OKButton = buttons.ok;
-    CancelButton = buttons.cancel;
-    HelpButton = buttons.help;
+    OKButton = buttons.OKButton;
+    CancelButton = buttons.CancelButton;
+    HelpButton = buttons.HelpButton;
+    CancelButton->setText(QStringLiteral("&Отмена"));
 
     model_.Open(unit, mark, name, coefficient);
     showFields();

@@ -7,7 +7,8 @@
 #include <QVBoxLayout>
 #include <cstring>
 
-#include "editors/dialog_parts.h"
+#include "dialogs/dialog_kit.h"
+#include "editors/labeled_edit.h"
 #include "editors/tie_frame.h"
 #include "platform/platform.h"
 
@@ -59,11 +60,10 @@ TVarPropsForm::TVarPropsForm(QWidget *parent) : QDialog(parent) {
     ConstantCheckBox = new QCheckBox(QStringLiteral("Является константой"));
     ConstantCheckBox->setObjectName(QStringLiteral("ConstantCheckBox"));
     TieFrame = new TTieFrame;
-    const DialogButtons buttons = dialogButtons(this, QStringLiteral("Variable_Edit"),
-                                                QStringLiteral("Отмена"), QStringLiteral("Справка"));
-    OKButton = buttons.ok;
-    CancelButton = buttons.cancel;
-    HelpButton = buttons.help;
+    const DialogButtons buttons = makeDialogButtons(*this, QStringLiteral("Variable_Edit"));
+    OKButton = buttons.OKButton;
+    CancelButton = buttons.CancelButton;
+    HelpButton = buttons.HelpButton;
 
     connect(NameLabeledEdit, &QLineEdit::textEdited, this, [this] { NameLabeledEditChange(); });
     connect(ConstantCheckBox, &QCheckBox::clicked, this, [this] { ConstantCheckBoxClick(); });

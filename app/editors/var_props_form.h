@@ -7,7 +7,7 @@
 
 #include <QDialog>
 
-#include "editors/edit_entries.h"
+#include "editors/editors.h"
 #include "editors/records.h"
 
 class QCheckBox;

@@ -8,7 +8,6 @@
 
 #include "controls/idcontrols.h"
 #include "engine/engine.h"
-#include "main/base_lists.h"
 
 namespace tessarin {
 
@@ -18,19 +17,11 @@ const QString kChecked = QStringLiteral("Размерности проверен
 
 // ---- the engine's side of a list: its names, dimensions and check ----
 
-QByteArray writtenText(void (*call)(void *, char **), void *handle) {
-    const std::string text = engine::outputText([&](char **out) { call(handle, out); });
-    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QByteArray namesOf(Expression expression) {
-    return writtenText([](void *e, char **out) { ExpressionVariables(static_cast<Expression>(e), out); },
-                       expression);
-}
-
-QByteArray namesOf(Collection collection) {
-    return writtenText([](void *c, char **out) { CollectionVariables(static_cast<Collection>(c), out); },
-                       collection);
+std::vector<QByteArray> namesOf(const std::vector<std::string> &names) {
+    std::vector<QByteArray> split;
+    for (const std::string &name : names)
+        split.emplace_back(name.data(), static_cast<qsizetype>(name.size()));
+    return split;
 }
 
 Dimension dimensionOf(const DimensionClass *dimension) {
@@ -45,52 +36,43 @@ struct Source {
     Collection collection = nullptr;
 
     void setDimension(const QByteArray &name, const Dimension &dimension) const {
-        if (expression) SetExpressionVariableDimension(expression, name.constData(), &dimension);
-        if (collection) SetCollectionVariableDimension(collection, name.constData(), &dimension);
+        const std::string_view text(name.constData(), static_cast<size_t>(name.size()));
+        if (expression) engine::setVariableDimension(expression, text, dimension);
+        if (collection) engine::setVariableDimension(collection, text, dimension);
     }
     Dimension dimension(const QByteArray &name) const {
-        Dimension d{};
-        Dimension *area = &d;
-        if (expression) GetExpressionVariableDimension(expression, name.constData(), &area);
-        if (collection) GetCollectionVariableDimension(collection, name.constData(), &area);
-        return d;
+        const std::string_view text(name.constData(), static_cast<size_t>(name.size()));
+        if (expression) return engine::variableDimension(expression, text);
+        if (collection) return engine::variableDimension(collection, text);
+        return {};
     }
-    uint16_t check() const {
-        if (expression) DimensingExpression(expression);
-        if (collection) DimensingCollection(collection);
-        return expression || collection ? SolverLastResult() : 0;
+    engine::Code check() const {
+        if (expression) return engine::checkDimensions(expression);
+        if (collection) return engine::checkDimensions(collection);
+        return 0;
     }
 };
 
 // The analysis keeps what it inferred in every node, operators included, so
 // a second check over the same tree would start from the units of the
-// first.  Each check therefore reads the text afresh; a text the engine
-// cannot write back whole is checked where it stands.
+// first: such a check reads the text afresh.  A text the engine cannot
+// write back whole is checked where it stands.
 engine::ExpressionHandle freshCopy(Expression expression) {
-    const QByteArray text = writtenText(
-        [](void *e, char **out) { GetStrExpression(static_cast<Expression>(e), out); }, expression);
+    const std::string text = engine::text(expression);
     if (text.size() >= SOLVER_TEXT_BUFFER - 1) return nullptr;
-    engine::ExpressionHandle copy(CreateExpression(text.constData()));
-    if (SolverLastResult() != 0) return nullptr;
-    return copy;
+    engine::Result<engine::ExpressionHandle> copy = engine::parse(text);
+    return copy.ok() ? std::move(copy.value) : nullptr;
 }
 
 engine::CollectionHandle freshCopy(Collection collection) {
-    engine::CollectionHandle copy(CreateCollection());
-    const int32_t members = CollectionAmount(collection);
+    engine::CollectionHandle copy = engine::newCollection();
+    const int32_t members = engine::size(collection);
     for (int32_t i = 0; i < members; ++i) {
-        engine::ExpressionHandle member = freshCopy(GetExpressionByIndex(collection, i));
+        engine::ExpressionHandle member = freshCopy(engine::member(collection, i));
         if (!member) return nullptr;
-        AddToCollection(copy.get(), member.release());
+        engine::add(copy.get(), std::move(member));
     }
     return copy;
-}
-
-std::vector<QByteArray> splitNames(const QByteArray &names) {
-    std::vector<QByteArray> split;
-    for (const QByteArray &name : names.split(';'))
-        if (!name.isEmpty()) split.push_back(name);
-    return split;
 }
 
 // The marks of stored records are what is looked up, so a name longer than
@@ -110,13 +92,13 @@ bool sameText(const char *a, const char *b, size_t size) {
 void VariableList::build(Expression expression, Formula *source) {
     clear();
     expression_ = expression;
-    if (expression) buildRows(namesOf(expression), source, nullptr, nullptr);
+    if (expression) buildRows(namesOf(engine::variables(expression)), source, nullptr, nullptr);
 }
 
 void VariableList::build(Collection collection, Complex *source) {
     clear();
     collection_ = collection;
-    if (collection) buildRows(namesOf(collection), nullptr, source, nullptr);
+    if (collection) buildRows(namesOf(engine::variables(collection)), nullptr, source, nullptr);
 }
 
 void VariableList::rebuildKeeping(Collection collection, Complex *source) {
@@ -124,12 +106,14 @@ void VariableList::rebuildKeeping(Collection collection, Complex *source) {
     rows_.clear();
     clear();
     collection_ = collection;
-    if (collection) buildRows(namesOf(collection), nullptr, source, &kept);
+    if (collection) buildRows(namesOf(engine::variables(collection)), nullptr, source, &kept);
 }
 
-void VariableList::buildRows(const QByteArray &names, Formula *formula, Complex *complex,
+void VariableList::buildRows(const std::vector<QByteArray> &names, Formula *formula, Complex *complex,
                              std::vector<Row> *kept) {
-    for (const QByteArray &name : splitNames(names)) {
+    // A check of the previous text says nothing about this one.
+    checked_ = false;
+    for (const QByteArray &name : names) {
         Row row{name, nullptr};
         const QByteArray mark = markOf(name);
         if (kept) {
@@ -225,7 +209,9 @@ VariableList::Row *VariableList::rowOf(const Variable *record) {
 bool VariableList::editProperties(Variable *record) {
     Row *row = rowOf(record);
     if (!row) return false;
-    const bool confirmed = entries_.EditVariable(EditMode::Change, record);
+    // The entry edits the row's record in place.
+    Variable *edited = record;
+    const bool confirmed = editors().EditVariable(EditMode::Change, edited);
     if (confirmed) tellDimension(*row);
     checked_ = false;
     return confirmed;
@@ -247,7 +233,7 @@ VariableList::Outcome VariableList::checkDimensions() {
         source.setDimension(row.name,
                             dimensionOf(tie && tie->Quantity ? tie->Quantity->DimensionClass : nullptr));
     }
-    if (const uint16_t code = source.check()) {
+    if (const engine::Code code = source.check()) {
         checked_ = false;
         return {MessageKind::Error, QString::fromUtf8(engine::message(code))};
     }
@@ -276,7 +262,7 @@ void VariableList::describe(Variable &record, const Dimension &deduced) {
         std::memcpy(exponents->Exponent, deduced.Exponent, sizeof deduced.Exponent);
         auto *added = static_cast<Quantity *>(NewObject(okQuantity));
         added->DimensionClass = exponents.get();
-        if (!entries_.EditQuantity(EditMode::Add, added)) {
+        if (!editors().EditQuantity(EditMode::Add, added)) {
             void *unstored = added;
             DisposeObject(&unstored);
             return;
@@ -286,7 +272,7 @@ void VariableList::describe(Variable &record, const Dimension &deduced) {
         quantity = added;
         auto *unit = static_cast<Measure *>(NewObject(okMeasure));
         unit->DimensionClass = quantity->DimensionClass;
-        if (!entries_.EditMeasure(EditMode::Add, quantity, unit)) {
+        if (!editors().EditMeasure(EditMode::Add, quantity, unit)) {
             void *unstored = unit;
             DisposeObject(&unstored);
             return;
@@ -298,7 +284,7 @@ void VariableList::describe(Variable &record, const Dimension &deduced) {
 
 // ---- TVarsFrame ----
 
-TVarsFrame::TVarsFrame(EditEntries &entries, QWidget *parent) : QWidget(parent), list_(entries) {
+TVarsFrame::TVarsFrame(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("VarsFrame"));
     VarsLabel = new QLabel(QStringLiteral("Переменные:"));
     VarPropsButton = new QPushButton(QStringLiteral("Свойства переменной"));

@@ -27,7 +27,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "editors/edit_entries.h"
+#include "editors/editors.h"
 #include "editors/records.h"
 #include "platform/platform.h"
 #include "solver.h"
@@ -41,8 +41,6 @@ class TIDGrid;
 
 class VariableList {
   public:
-    explicit VariableList(EditEntries &entries) : entries_(entries) {}
-
     // A null expression or collection clears the list.  Rows come in the
     // order of their marks.
     void build(Expression expression, Formula *source);
@@ -91,13 +89,13 @@ class VariableList {
         QByteArray name;  // as the engine gives it; the record's mark may be cut
         Owned<Variable> record;
     };
-    void buildRows(const QByteArray &names, Formula *formula, Complex *complex, std::vector<Row> *kept);
+    void buildRows(const std::vector<QByteArray> &names, Formula *formula, Complex *complex,
+                   std::vector<Row> *kept);
     void sortRows();
     void tellDimension(const Row &row);
     void describe(Variable &record, const Dimension &deduced);
     Row *rowOf(const Variable *record);
 
-    EditEntries &entries_;
     Expression expression_ = nullptr;
     Collection collection_ = nullptr;
     std::vector<Row> rows_;
@@ -108,7 +106,7 @@ class VariableList {
 class TVarsFrame : public QWidget {
     Q_OBJECT
   public:
-    explicit TVarsFrame(EditEntries &entries, QWidget *parent = nullptr);
+    explicit TVarsFrame(QWidget *parent = nullptr);
 
     void build(Expression expression, Formula *source);
     void build(Collection collection, Complex *source);

@@ -166,6 +166,13 @@ Code checkDimensions(Expression expression) {
     return SolverLastResult();
 }
 
+Dimension variableDimension(Expression expression, std::string_view name) {
+    Dimension dimension{};
+    Dimension *area = &dimension;
+    GetExpressionVariableDimension(expression, std::string(name).c_str(), &area);
+    return dimension;
+}
+
 // ------------------------------------------------------------ collections
 
 CollectionHandle newCollection() {
@@ -231,6 +238,13 @@ void setVariableDimension(Collection collection, std::string_view name, const Di
 Code checkDimensions(Collection collection) {
     DimensingCollection(collection);
     return SolverLastResult();
+}
+
+Dimension variableDimension(Collection collection, std::string_view name) {
+    Dimension dimension{};
+    Dimension *area = &dimension;
+    GetCollectionVariableDimension(collection, std::string(name).c_str(), &area);
+    return dimension;
 }
 
 // ------------------------------------------------------------ numbers

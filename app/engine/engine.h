@@ -91,6 +91,9 @@ std::string value(Expression expression, std::string_view name);
 // Dimensions: set a variable's, then analyse the whole expression.
 void setVariableDimension(Expression expression, std::string_view name, const Dimension &dimension);
 Code checkDimensions(Expression expression);
+// The dimension the last analysis left for `name` (its first node); zero
+// when the name does not occur.
+Dimension variableDimension(Expression expression, std::string_view name);
 
 // ------------------------------------------------------------ collections
 
@@ -121,6 +124,8 @@ std::string value(Collection collection, std::string_view name);
 
 void setVariableDimension(Collection collection, std::string_view name, const Dimension &dimension);
 Code checkDimensions(Collection collection);
+// As for an expression, from the first member that has the variable.
+Dimension variableDimension(Collection collection, std::string_view name);
 
 // ------------------------------------------------------------ numbers
 

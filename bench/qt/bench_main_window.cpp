@@ -16,17 +16,17 @@
 #include <vector>
 
 #include "base.h"
-#include "editors/edit_entries.h"
 #include "editors/formula_props_form.h"
+#include "editors/no_editors.h"
 #include "editors/records.h"
 #include "editors/tie_frame.h"
 #include "editors/vars_frame.h"
+#include "engine/engine.h"
 #include "main/configuration.h"
 #include "main/main_form_probe.h"
 #include "main/paths.h"
 #include "platform/text.h"
 #include "silent_platform.h"
-#include "engine/engine.h"
 
 namespace tessarin::bench {
 namespace {
@@ -414,14 +414,6 @@ BENCHMARK(BM_ClickFormulaRow)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // ---- the editors' lists on the handbook ----
 
-// Entries that decline every dialog: a benchmark never waits for a user.
-class DecliningEntries : public EditEntries {
-  public:
-    bool EditQuantity(EditMode, Quantity *&) override { return false; }
-    bool EditMeasure(EditMode, Quantity *, Measure *&) override { return false; }
-    bool EditVariable(EditMode, Variable *) override { return false; }
-};
-
 // "&Использовать все величины" in a tie frame: every quantity of the base
 // listed and sorted by name.
 void BM_TieFrameAllQuantities(benchmark::State &state) {
@@ -458,14 +450,16 @@ void BM_CheckDimensionsOfLargeFormula(benchmark::State &state) {
     }
     QByteArray text("y=x0");
     for (int i = 1; text.size() < 60 * 1024; ++i) text += "+x" + QByteArray::number(i % 20);
-    engine::ExpressionHandle expression(CreateExpression(text.constData()));
-    if (SolverLastResult() != 0) {
+    engine::Result<engine::ExpressionHandle> parsed = engine::parse(text.toStdString());
+    if (!parsed.ok()) {
         state.SkipWithError("the formula does not parse");
         return;
     }
-    DecliningEntries entries;
-    TVarsFrame frame(entries);
-    frame.build(expression.get(), nullptr);
+    // A dimension no quantity has would ask for one; a benchmark never waits.
+    NoEditors declining;
+    setEditors(&declining);
+    TVarsFrame frame;
+    frame.build(parsed.value.get(), nullptr);
     for (Variable *record : frame.records())
         if (record->Mark[0] == 'x') record->Tie = tie;
     bool checked = true;
@@ -482,6 +476,7 @@ void BM_CheckDimensionsOfLargeFormula(benchmark::State &state) {
     state.counters["formula_bytes"] = text.size();
     state.counters["rows"] = static_cast<double>(frame.records().size());
     frame.clear();
+    setEditors(nullptr);
     if (!checked) state.SkipWithError("the check found a fault");
     quiet(state);
 }
@@ -511,12 +506,11 @@ void BM_OpenFormulaDialog(benchmark::State &state) {
         variable->Formula = formula;
         AddToBase(okVariable, variable);
     }
-    DecliningEntries entries;
     int rows = 0;
     double processor = 0;
     for (auto _ : state) {
         const double begin = threadSeconds();
-        TFormulaPropsForm dialog(entries);
+        TFormulaPropsForm dialog;
         dialog.Load(*formula);
         rows = dialog.varsFrame().list().count();
         processor += threadSeconds() - begin;

@@ -6,51 +6,26 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
-#include <functional>
+#include <string>
 #include <vector>
 
 #include "app/base_fixture.h"
+#include "app/recording_editors.h"
 #include "app/recording_platform.h"
 #include "base.h"
-#include "editors/edit_entries.h"
 #include "editors/records.h"
+#include "engine/engine.h"
 #include "solver.h"
 
 namespace tessarin::testing {
 
-// Entries that record their calls; unanswered calls fail the test.
-class RecordingEntries : public EditEntries {
-  public:
-    std::function<bool(Quantity *&)> onQuantity;
-    std::function<bool(Quantity *, Measure *&)> onMeasure;
-    std::function<bool(Variable *)> onVariable;
-    std::vector<EditMode> quantityModes, measureModes, variableModes;
-
-    bool EditQuantity(EditMode mode, Quantity *&quantity) override {
-        quantityModes.push_back(mode);
-        if (!onQuantity) {
-            ADD_FAILURE() << "unexpected quantity dialog";
-            return false;
-        }
-        return onQuantity(quantity);
-    }
-    bool EditMeasure(EditMode mode, Quantity *quantity, Measure *&measure) override {
-        measureModes.push_back(mode);
-        if (!onMeasure) {
-            ADD_FAILURE() << "unexpected measure dialog";
-            return false;
-        }
-        return onMeasure(quantity, measure);
-    }
-    bool EditVariable(EditMode mode, Variable *variable) override {
-        variableModes.push_back(mode);
-        if (!onVariable) {
-            ADD_FAILURE() << "unexpected variable dialog";
-            return false;
-        }
-        return onVariable(variable);
-    }
-};
+// The modes in which `entry` ("EditQuantity", ...) was asked, in order.
+inline std::vector<EditMode> modesOf(const RecordingEditors &editors, const std::string &entry) {
+    std::vector<EditMode> modes;
+    for (const RecordingEditors::Call &call : editors.calls)
+        if (call.entry == entry) modes.push_back(call.mode);
+    return modes;
+}
 
 // Dimensions written as the nine exponents L, M, T, ...
 inline DimensionClass *addDimension(int l, int m = 0, int t = 0) {
@@ -84,16 +59,21 @@ class EditorsOnBase : public ::testing::Test {
 
     QTemporaryDir dir;
     RecordingPlatform platform;
-    RecordingEntries entries;
+    RecordingEditors entries;
 };
 
 // A parsed formula text that the test owns.
 struct Parsed {
-    explicit Parsed(const char *text) : expression(CreateExpression(text)) {}
-    ~Parsed() { DestroyExpression(expression); }
-    Parsed(const Parsed &) = delete;
-    Parsed &operator=(const Parsed &) = delete;
-    Expression expression;
+    explicit Parsed(const char *text) : parsed(engine::parse(text)) {}
+    engine::Result<engine::ExpressionHandle> parsed;
+    const Expression expression = parsed.value.get();
 };
+
+// A parsed system of formulas.
+inline engine::CollectionHandle system(const std::vector<std::string> &texts) {
+    engine::Result<engine::CollectionHandle> parsed = engine::parseCollection(texts);
+    EXPECT_TRUE(parsed.ok());
+    return std::move(parsed.value);
+}
 
 }  // namespace tessarin::testing

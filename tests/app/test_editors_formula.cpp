@@ -22,7 +22,7 @@ namespace {
 
 class FormulaEditorTest : public EditorsOnBase {
   protected:
-    VariableList list{entries};
+    VariableList list;
     RowsOf<VariableList> rows{list};
 
     QStringList marks() const {
@@ -37,9 +37,7 @@ class FormulaEditorTest : public EditorsOnBase {
         return nullptr;
     }
     // The engine's message for a text it refuses.
-    static QString refusal(const char *text) {
-        return SolverMessage(engine::parse(text).code);
-    }
+    static QString refusal(const char *text) { return SolverMessage(engine::parse(text).code); }
 };
 
 // ---- formula ----
@@ -106,7 +104,7 @@ TEST_F(FormulaEditorTest, FormulaOKNeedsDescriptionAndTextEachCutToItsField) {
 TEST_F(FormulaEditorTest, FormulaFormEntersTheKeypadsTextOnlyOnOK) {
     Picture *picture = addPicture();
     Formula *stored = addFormula("Скорость", "v=s/t", nullptr, nullptr, picture);
-    TFormulaPropsForm form(entries);
+    TFormulaPropsForm form;
     form.Load(*stored);
     auto *content = form.findChild<QLineEdit *>(QStringLiteral("ContentLabeledEdit"));
     auto *vars = form.findChild<QPushButton *>(QStringLiteral("VarsButton"));
@@ -243,7 +241,7 @@ TEST_F(FormulaEditorTest, CellsAreCutToTheirFieldsAndDuplicatesStartStale) {
 
 TEST_F(FormulaEditorTest, ComplexFormAddsDeletesAndEntersRowsThroughTheGrid) {
     auto complex = tessarin::newRecord<Complex>();
-    TComplexPropsForm form(entries);
+    TComplexPropsForm form;
     form.Load(*complex);
     auto *grid = form.findChild<TIDGrid *>(QStringLiteral("FormulaIDGrid"));
     auto *ok = form.findChild<QPushButton *>(QStringLiteral("OKButton"));

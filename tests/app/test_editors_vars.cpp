@@ -7,14 +7,13 @@
 #include "app/editors_fixture.h"
 #include "controls/idcontrols.h"
 #include "editors/vars_frame.h"
-#include "engine/engine.h"
 
 namespace tessarin::testing {
 namespace {
 
 class VariableListTest : public EditorsOnBase {
   protected:
-    VariableList list{entries};
+    VariableList list;
 
     QStringList marks() const {
         QStringList texts;
@@ -29,7 +28,7 @@ class VariableListTest : public EditorsOnBase {
     }
     // The variable dialog answers by giving the variable `tie`.
     void nextDialogTies(Tie *tie) {
-        entries.onVariable = [tie](Variable *variable) {
+        entries.onEditVariable = [tie](EditMode, Variable *&variable) {
             variable->Tie = tie;
             return true;
         };
@@ -100,9 +99,16 @@ TEST_F(VariableListTest, CheckIsOfferedUntilItSucceedsAndAgainAfterAnyProperties
     EXPECT_TRUE(list.DimensionsChecked());
     EXPECT_FALSE(list.checkEnabled());
 
-    entries.onVariable = [](Variable *) { return false; };  // cancelled
+    entries.onEditVariable = [](EditMode, Variable *&) { return false; };  // cancelled
     EXPECT_FALSE(list.editProperties(row("x")));
-    EXPECT_EQ(entries.variableModes, std::vector<EditMode>{EditMode::Change});
+    EXPECT_EQ(modesOf(entries, "EditVariable"), std::vector<EditMode>{EditMode::Change});
+    EXPECT_FALSE(list.DimensionsChecked());
+    EXPECT_TRUE(list.checkEnabled());
+
+    // A new text is checked anew.
+    EXPECT_TRUE(list.checkDimensions().ok());
+    Parsed changed("y=x+z");
+    list.build(changed.expression, nullptr);
     EXPECT_FALSE(list.DimensionsChecked());
     EXPECT_TRUE(list.checkEnabled());
 }
@@ -178,14 +184,14 @@ TEST_F(VariableListTest, DimensionWithoutQuantityAsksForANewQuantityAndUnit) {
     Unit length = addUnit("Длина", "м", addDimension(1));
     Quantity *added = nullptr;
     Measure *addedUnit = nullptr;
-    entries.onQuantity = [&](Quantity *&quantity) {
+    entries.onEditQuantity = [&](EditMode, Quantity *&quantity) {
         EXPECT_EQ(quantity->DimensionClass->Exponent[0], 2);
         setFieldText(quantity->Name, "Площадь");
         quantity->DimensionClass = addDimension(2);
         added = quantity;
         return AddToBase(okQuantity, quantity) == 0xFF;
     };
-    entries.onMeasure = [&](Quantity *quantity, Measure *&measure) {
+    entries.onEditMeasure = [&](EditMode, Quantity *&quantity, Measure *&measure) {
         EXPECT_EQ(quantity, added);
         EXPECT_EQ(measure->DimensionClass, added->DimensionClass);
         setFieldText(measure->Mark, "м2");
@@ -199,8 +205,8 @@ TEST_F(VariableListTest, DimensionWithoutQuantityAsksForANewQuantityAndUnit) {
     list.build(formula.expression, nullptr);
     tieRow("a", length.tie);
     EXPECT_TRUE(list.checkDimensions().ok());
-    EXPECT_EQ(entries.quantityModes, std::vector<EditMode>{EditMode::Add});
-    EXPECT_EQ(entries.measureModes, std::vector<EditMode>{EditMode::Add});
+    EXPECT_EQ(modesOf(entries, "EditQuantity"), std::vector<EditMode>{EditMode::Add});
+    EXPECT_EQ(modesOf(entries, "EditMeasure"), std::vector<EditMode>{EditMode::Add});
     ASSERT_NE(row("y")->Tie, nullptr);
     EXPECT_EQ(row("y")->Tie->Quantity, added);
     EXPECT_EQ(row("y")->Tie->Measure, addedUnit);
@@ -208,23 +214,21 @@ TEST_F(VariableListTest, DimensionWithoutQuantityAsksForANewQuantityAndUnit) {
 
 TEST_F(VariableListTest, NewQuantityRefusedLeavesTheVariableUndescribed) {
     Unit length = addUnit("Длина", "м", addDimension(1));
-    entries.onQuantity = [](Quantity *&) { return false; };
+    entries.onEditQuantity = [](EditMode, Quantity *&) { return false; };
     Parsed formula("y=a*a");
     list.build(formula.expression, nullptr);
     tieRow("a", length.tie);
     EXPECT_TRUE(list.checkDimensions().ok());
     EXPECT_EQ(row("y")->Tie, nullptr);
-    EXPECT_TRUE(entries.measureModes.empty());
+    EXPECT_TRUE(modesOf(entries, "EditMeasure").empty());
     EXPECT_EQ(allQuantities().size(), 1u);
 }
 
 TEST_F(VariableListTest, SystemIsCheckedMemberByMember) {
     Unit length = addUnit("Длина", "м", addDimension(1));
     Unit time = addUnit("Время", "с", addDimension(0, 0, 1));
-    engine::CollectionHandle system(CreateCollection());
-    AddToCollection(system.get(), CreateExpression("q=r+s"));
-    AddToCollection(system.get(), CreateExpression("p=q*r"));
-    list.build(system.get(), nullptr);
+    engine::CollectionHandle formulas = system({"q=r+s", "p=q*r"});
+    list.build(formulas.get(), nullptr);
     EXPECT_EQ(marks(), QStringList({"p", "q", "r", "s"}));
     tieRow("r", length.tie);
     tieRow("s", time.tie);
@@ -238,18 +242,15 @@ TEST_F(VariableListTest, SystemIsCheckedMemberByMember) {
 TEST_F(VariableListTest, RebuildingASystemKeepsWhatWasEditedInTheDialog) {
     Complex *complex = addComplex("Система", nullptr);
     addVariable("r", "Хранимое описание", complex, nullptr);
-    engine::CollectionHandle first(CreateCollection());
-    AddToCollection(first.get(), CreateExpression("p=r"));
+    engine::CollectionHandle first = system({"p=r"});
     list.build(first.get(), complex);
-    entries.onVariable = [](Variable *variable) {
+    entries.onEditVariable = [](EditMode, Variable *&variable) {
         setFieldText(variable->Description, "Набрано в диалоге");
         return true;
     };
     list.editProperties(row("r"));
 
-    engine::CollectionHandle second(CreateCollection());
-    AddToCollection(second.get(), CreateExpression("p=r"));
-    AddToCollection(second.get(), CreateExpression("r=s"));
+    engine::CollectionHandle second = system({"p=r", "r=s"});
     list.rebuildKeeping(second.get(), complex);
     first.reset();
     EXPECT_EQ(marks(), QStringList({"p", "r", "s"}));
@@ -277,7 +278,7 @@ class VarsFrameTest : public EditorsOnBase {};
 
 TEST_F(VarsFrameTest, GridShowsTheRowsAndTheButtonsFollowTheList) {
     Unit length = addUnit("Длина", "м", addDimension(1));
-    TVarsFrame frame(entries);
+    TVarsFrame frame;
     EXPECT_FALSE(frame.VarPropsButton->isEnabled());
     EXPECT_FALSE(frame.DimensionsButton->isEnabled());
     Parsed formula("y=x");
@@ -286,7 +287,7 @@ TEST_F(VarsFrameTest, GridShowsTheRowsAndTheButtonsFollowTheList) {
     EXPECT_EQ(frame.VarsIDGrid->CellText(0, 0), "x");
 
     frame.VarsIDGrid->setCurrentRow(0);
-    entries.onVariable = [&](Variable *variable) {
+    entries.onEditVariable = [&](EditMode, Variable *&variable) {
         EXPECT_EQ(fieldText(variable->Mark), "x");
         variable->Tie = length.tie;
         return true;

@@ -65,6 +65,30 @@ TEST(Engine, SolvesSystemsWithTheirDerivation) {
 }
 
 // Outputs are bounded by the 64 KiB area and copied out whole.
+// The dimensions told, the analysis, and what it deduced, for a formula and
+// for a system (read from the first member that has the variable).
+TEST(Engine, ChecksDimensionsAndReadsWhatTheyDeduce) {
+    const Dimension length{{1}}, time{{0, 0, 1}}, zero{};
+    Result<ExpressionHandle> formula = parse("v=s/t");
+    ASSERT_TRUE(formula.ok());
+    setVariableDimension(formula.value.get(), "s", length);
+    setVariableDimension(formula.value.get(), "t", time);
+    EXPECT_EQ(checkDimensions(formula.value.get()), 0);
+    const Dimension speed = variableDimension(formula.value.get(), "v");
+    EXPECT_EQ(speed.Exponent[0], 1);
+    EXPECT_EQ(speed.Exponent[2], -1);
+    const Dimension absent = variableDimension(formula.value.get(), "q");
+    EXPECT_TRUE(IsEqualDimensions(&zero, &absent));
+
+    Result<CollectionHandle> system = parseCollection({"a=b+c", "b=a"});
+    ASSERT_TRUE(system.ok());
+    setVariableDimension(system.value.get(), "b", length);
+    setVariableDimension(system.value.get(), "c", time);
+    EXPECT_EQ(checkDimensions(system.value.get()), 37);
+    setVariableDimension(system.value.get(), "c", length);
+    EXPECT_EQ(variableDimension(system.value.get(), "c").Exponent[0], 1);
+}
+
 TEST(Engine, LongTextsComeBackWhole) {
     std::string sum = "y=x0";
     for (int i = 1; i < 3000; ++i) sum += "+x" + std::to_string(i);
