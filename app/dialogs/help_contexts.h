@@ -38,12 +38,16 @@ enum HelpContext : int {
     kTabsContext = 64,
     // The protocol window.
     kProtocolContext = 65,
+    // The quantity, measure and composite-unit dialogs.
+    kQuantityDialogContext = 90,
+    kMeasureDialogContext = 91,
+    kUnitsDialogContext = 92,
     // The file dialogs of "Подключить..." and "Добавить...".
     kBaseFileDialogContext = 1001,
 };
 
 // Every number above once, for checking against the help's table.
-inline constexpr int kHelpContexts[] = {1,  2,  4,  5,  10, 11, 48, 49, 50, 51, 52, 53,
-                                        55, 56, 57, 58, 59, 60, 61, 62, 63, 64, 65, 1001};
+inline constexpr int kHelpContexts[] = {1,  2,  4,  5,  10, 11, 48, 49, 50, 51, 52, 53, 55,  56,
+                                        57, 58, 59, 60, 61, 62, 63, 64, 65, 90, 91, 92, 1001};
 
 }  // namespace tessarin

@@ -37,6 +37,18 @@ std::vector<std::string> splitNames(const std::string &joined) {
     return names;
 }
 
+// Every piece, empty ones included: an empty unit mark is a factor the
+// user left out (кг*, м/), which must be reported rather than dropped.
+std::vector<std::string> splitPieces(const std::string &joined) {
+    std::vector<std::string> pieces;
+    if (joined.empty()) return pieces;
+    size_t start = 0;
+    for (size_t end; (end = joined.find(';', start)) != std::string::npos; start = end + 1)
+        pieces.push_back(joined.substr(start, end - start));
+    pieces.push_back(joined.substr(start));
+    return pieces;
+}
+
 std::string joinNames(const std::vector<std::string> &names) {
     std::string joined;
     for (const std::string &name : names) {
@@ -154,6 +166,13 @@ Code checkDimensions(Expression expression) {
     return SolverLastResult();
 }
 
+Dimension variableDimension(Expression expression, std::string_view name) {
+    Dimension dimension{};
+    Dimension *area = &dimension;
+    GetExpressionVariableDimension(expression, std::string(name).c_str(), &area);
+    return dimension;
+}
+
 // ------------------------------------------------------------ collections
 
 CollectionHandle newCollection() {
@@ -232,6 +251,13 @@ bool equalDimensions(const Dimension &a, const Dimension &b) {
     return IsEqualDimensions(&a, &b) != 0;
 }
 
+Dimension variableDimension(Collection collection, std::string_view name) {
+    Dimension dimension{};
+    Dimension *area = &dimension;
+    GetCollectionVariableDimension(collection, std::string(name).c_str(), &area);
+    return dimension;
+}
+
 // ------------------------------------------------------------ numbers
 
 std::string valueText(long double value) {
@@ -260,7 +286,7 @@ std::string compositionName(Composition composition) {
 }
 
 std::vector<std::string> compositionUnits(Composition composition) {
-    return namesOf(CompositionUnitList, composition);
+    return splitPieces(outputText([composition](char **out) { CompositionUnitList(composition, out); }));
 }
 
 long double compositionMultiplier(Composition composition) {

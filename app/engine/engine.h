@@ -91,6 +91,9 @@ std::string value(Expression expression, std::string_view name);
 // Dimensions: set a variable's, then analyse the whole expression.
 void setVariableDimension(Expression expression, std::string_view name, const Dimension &dimension);
 Code checkDimensions(Expression expression);
+// The dimension the last analysis left for `name` (its first node); zero
+// when the name does not occur.
+Dimension variableDimension(Expression expression, std::string_view name);
 
 // ------------------------------------------------------------ collections
 
@@ -124,6 +127,8 @@ std::string value(Collection collection, std::string_view name);
 
 void setVariableDimension(Collection collection, std::string_view name, const Dimension &dimension);
 Code checkDimensions(Collection collection);
+// As for an expression, from the first member that has the variable.
+Dimension variableDimension(Collection collection, std::string_view name);
 
 // Whether two dimensions are one, as the engine compares them.
 bool equalDimensions(const Dimension &a, const Dimension &b);
@@ -140,6 +145,7 @@ Result<long double> textValue(std::string_view text);
 Result<CompositionHandle> parseComposition(std::string_view mark);
 std::string compositionMark(Composition composition);
 std::string compositionName(Composition composition);
+// The component marks in order; a factor left empty is an empty mark.
 std::vector<std::string> compositionUnits(Composition composition);
 long double compositionMultiplier(Composition composition);
 Dimension compositionDimension(Composition composition);
@@ -147,6 +153,7 @@ Dimension compositionDimension(Composition composition);
 void correctComposition(Composition composition, std::string_view information);
 uint8_t compositionPrefix(Composition composition, std::string_view unit);
 void setCompositionPrefix(Composition composition, std::string_view unit, uint8_t prefix);
+// The names of the prefixes 1 to 16 (0, no prefix, has none).
 std::vector<std::string> prefixes();
 
 // ------------------------------------------------------------ details

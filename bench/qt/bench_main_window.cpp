@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
@@ -18,6 +19,12 @@
 #include <vector>
 
 #include "base.h"
+#include "editors/formula_props_form.h"
+#include "editors/no_editors.h"
+#include "editors/records.h"
+#include "editors/tie_frame.h"
+#include "editors/vars_frame.h"
+#include "engine/engine.h"
 #include "main/configuration.h"
 #include "main/icons.h"
 #include "main/main_form_probe.h"
@@ -574,6 +581,115 @@ void BM_TaskOfTenLinkedFormulas(benchmark::State &state) {
     quiet(state);
 }
 BENCHMARK(BM_TaskOfTenLinkedFormulas)->Unit(benchmark::kMillisecond)->UseRealTime();
+// ---- the editors' lists on the handbook ----
+
+// "&Использовать все величины" in a tie frame: every quantity of the base
+// listed and sorted by name.
+void BM_TieFrameAllQuantities(benchmark::State &state) {
+    if (!ready(state)) return;
+    std::unique_ptr<TMainForm> form = startProgram();
+    TTieFrame frame;
+    frame.load(nullptr);
+    frame.RatedCheckBox->setChecked(true);
+    double processor = 0;
+    for (auto _ : state) {
+        const double begin = threadSeconds();
+        frame.AllQuantitiesButtonClick();
+        processor += threadSeconds() - begin;
+    }
+    state.counters["cpu_ms"] = benchmark::Counter(processor * 1e3, benchmark::Counter::kAvgIterations);
+    state.counters["quantities"] = frame.QuantitiesIDComboBox->count();
+    quiet(state);
+}
+BENCHMARK(BM_TieFrameAllQuantities)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// "Проверить размерности" on a formula of 60 KiB: a sum of 20 variables,
+// each measured in one quantity, repeated; the result is described by the
+// dimension the check deduces.
+void BM_CheckDimensionsOfLargeFormula(benchmark::State &state) {
+    if (!ready(state)) return;
+    std::unique_ptr<TMainForm> form = startProgram();
+    auto *quantity = static_cast<Quantity *>(
+        FindUniqueObject(okQuantity, toBase(QStringLiteral("Величина 5")).constData(), nullptr, nullptr));
+    const std::vector<Measure *> measures = quantity ? measuresOf(quantity) : std::vector<Measure *>();
+    Tie *tie = measures.empty() ? nullptr : findTie(quantity, measures.front());
+    if (!tie) {
+        state.SkipWithError("no unit of the quantity in the base");
+        return;
+    }
+    QByteArray text("y=x0");
+    for (int i = 1; text.size() < 60 * 1024; ++i) text += "+x" + QByteArray::number(i % 20);
+    engine::Result<engine::ExpressionHandle> parsed = engine::parse(text.toStdString());
+    if (!parsed.ok()) {
+        state.SkipWithError("the formula does not parse");
+        return;
+    }
+    // A dimension no quantity has would ask for one; a benchmark never waits.
+    NoEditors declining;
+    setEditors(&declining);
+    TVarsFrame frame;
+    frame.build(parsed.value.get(), nullptr);
+    for (Variable *record : frame.records())
+        if (record->Mark[0] == 'x') record->Tie = tie;
+    bool checked = true;
+    double processor = 0;
+    for (auto _ : state) {
+        for (Variable *record : frame.records())
+            if (record->Mark[0] == 'y') record->Tie = nullptr;
+        const double begin = threadSeconds();
+        checked = frame.DimensionsButtonClick() && checked;
+        processor += threadSeconds() - begin;
+        silentPlatform().shown.clear();
+    }
+    state.counters["cpu_ms"] = benchmark::Counter(processor * 1e3, benchmark::Counter::kAvgIterations);
+    state.counters["formula_bytes"] = text.size();
+    state.counters["rows"] = static_cast<double>(frame.records().size());
+    frame.clear();
+    setEditors(nullptr);
+    if (!checked) state.SkipWithError("the check found a fault");
+    quiet(state);
+}
+BENCHMARK(BM_CheckDimensionsOfLargeFormula)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Opening the formula dialog on a formula of 20 variables, each described in
+// the base: the text parsed, the list built and every description looked up
+// by mark among the variables of the base.
+void BM_OpenFormulaDialog(benchmark::State &state) {
+    if (!ready(state)) return;
+    std::unique_ptr<TMainForm> form = startProgram();
+    QByteArray text("y=x0");
+    for (int i = 1; i < 19; ++i) text += "+x" + QByteArray::number(i);
+    auto *formula = static_cast<Formula *>(NewObject(okFormula));
+    setFieldText(formula->Description, QStringLiteral("Сумма двадцати величин"));
+    setFieldText(formula->Content, QString::fromLatin1(text));
+    if (AddToBase(okFormula, formula) != 0xFF) {
+        state.SkipWithError("the base refused the formula");
+        return;
+    }
+    QList<QByteArray> marks = text.mid(2).split('+');
+    marks << "y";
+    for (const QByteArray &mark : marks) {
+        auto *variable = static_cast<Variable *>(NewObject(okVariable));
+        setFieldText(variable->Mark, QString::fromLatin1(mark));
+        setFieldText(variable->Description, QStringLiteral("Слагаемое ") + QString::fromLatin1(mark));
+        variable->Formula = formula;
+        AddToBase(okVariable, variable);
+    }
+    int rows = 0;
+    double processor = 0;
+    for (auto _ : state) {
+        const double begin = threadSeconds();
+        TFormulaPropsForm dialog;
+        dialog.Load(*formula);
+        rows = dialog.varsFrame().list().count();
+        processor += threadSeconds() - begin;
+    }
+    state.counters["cpu_ms"] = benchmark::Counter(processor * 1e3, benchmark::Counter::kAvgIterations);
+    state.counters["rows"] = rows;
+    if (rows != 20) state.SkipWithError("the list is not the formula's 20 variables");
+    quiet(state);
+}
+BENCHMARK(BM_OpenFormulaDialog)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace tessarin::bench

@@ -75,7 +75,6 @@ TEST(Engine, SolvesSystemsWithTheirDerivation) {
     EXPECT_EQ(refused.value, nullptr);
 }
 
-// Outputs are bounded by the 64 KiB area and copied out whole.
 TEST(Engine, ComparesDimensions) {
     const Dimension speed{{1, 0, -1}}, length{{1}};
     EXPECT_TRUE(equalDimensions(speed, Dimension{{1, 0, -1}}));
@@ -83,6 +82,31 @@ TEST(Engine, ComparesDimensions) {
     EXPECT_TRUE(equalDimensions(Dimension{}, Dimension{}));
 }
 
+// The dimensions told, the analysis, and what it deduced, for a formula and
+// for a system (read from the first member that has the variable).
+TEST(Engine, ChecksDimensionsAndReadsWhatTheyDeduce) {
+    const Dimension length{{1}}, time{{0, 0, 1}}, zero{};
+    Result<ExpressionHandle> formula = parse("v=s/t");
+    ASSERT_TRUE(formula.ok());
+    setVariableDimension(formula.value.get(), "s", length);
+    setVariableDimension(formula.value.get(), "t", time);
+    EXPECT_EQ(checkDimensions(formula.value.get()), 0);
+    const Dimension speed = variableDimension(formula.value.get(), "v");
+    EXPECT_EQ(speed.Exponent[0], 1);
+    EXPECT_EQ(speed.Exponent[2], -1);
+    const Dimension absent = variableDimension(formula.value.get(), "q");
+    EXPECT_TRUE(IsEqualDimensions(&zero, &absent));
+
+    Result<CollectionHandle> system = parseCollection({"a=b+c", "b=a"});
+    ASSERT_TRUE(system.ok());
+    setVariableDimension(system.value.get(), "b", length);
+    setVariableDimension(system.value.get(), "c", time);
+    EXPECT_EQ(checkDimensions(system.value.get()), 37);
+    setVariableDimension(system.value.get(), "c", length);
+    EXPECT_EQ(variableDimension(system.value.get(), "c").Exponent[0], 1);
+}
+
+// Outputs are bounded by the 64 KiB area and copied out whole.
 TEST(Engine, LongTextsComeBackWhole) {
     std::string sum = "y=x0";
     for (int i = 1; i < 3000; ++i) sum += "+x" + std::to_string(i);
@@ -106,6 +130,27 @@ TEST(Engine, FormsCompositeUnits) {
     ASSERT_TRUE(unit.ok());
     EXPECT_FALSE(compositionMark(unit.value.get()).empty());
     EXPECT_FALSE(prefixes().empty());
+}
+
+// A factor left empty is a unit of empty mark, which the measure dialog
+// reports as not found; dropping it would accept кг* as a composite of кг.
+TEST(Engine, CompositeUnitListKeepsAnEmptyFactor) {
+    const struct {
+        const char *mark;
+        std::vector<std::string> units;
+    } cases[] = {
+        {"кг*м/с", {"кг", "м", "с"}},
+        {"кг*", {"кг", ""}},
+        {"*м", {"", "м"}},
+        {"м/", {"м", ""}},
+    };
+    for (const auto &c : cases) {
+        Result<CompositionHandle> unit = parseComposition(c.mark);
+        ASSERT_TRUE(unit.ok()) << c.mark;
+        EXPECT_EQ(compositionUnits(unit.value.get()), c.units) << c.mark;
+    }
+    EXPECT_EQ(prefixes().size(), 16u);
+    EXPECT_EQ(prefixes().front(), "дека");
 }
 
 }  // namespace
