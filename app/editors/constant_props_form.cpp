@@ -41,6 +41,7 @@ TConstantPropsForm::TConstantPropsForm(QWidget *parent) : QDialog(parent) {
     NameLabel = name.label;
     NameLabeledEdit = name.edit;
     ValueLabel = new QLabel(QStringLiteral("Значение:"));
+    ValueLabel->setObjectName(QStringLiteral("ValueLabel"));
     ValueRealEdit = new TRealEdit;
     ValueRealEdit->setObjectName(QStringLiteral("ValueRealEdit"));
     ValueLabel->setBuddy(ValueRealEdit);

@@ -43,17 +43,18 @@ class TConstantPropsForm : public QDialog {
     const Constant &workingCopy() const { return properties_.workingCopy(); }
     Tie *selectedTie() const;
 
+    void MarkLabeledEditChange();
+    void NameLabeledEditChange();
+    void ValueRealEditChange();
+
+  private:
+    // The controls; each carries its name as its object name too.
     QLabel *MarkLabel, *NameLabel, *ValueLabel;
     QLineEdit *MarkLabeledEdit, *NameLabeledEdit;
     TRealEdit *ValueRealEdit;
     TTieFrame *TieFrame;
     QPushButton *OKButton, *CancelButton, *HelpButton;
 
-    void MarkLabeledEditChange();
-    void NameLabeledEditChange();
-    void ValueRealEditChange();
-
-  private:
     void updateOK();
 
     ConstantProperties properties_;

@@ -33,13 +33,14 @@ class TGroupPropsForm : public QDialog {
     // Read by the group's entry after OK.
     const Group &workingCopy() const { return properties_.workingCopy(); }
 
+    void NameLabeledEditChange();
+
+  private:
+    // The controls; each carries its name as its object name too.
     QLabel *NameLabel;
     QLineEdit *NameLabeledEdit;
     QPushButton *OKButton, *CancelButton, *HelpButton;
 
-    void NameLabeledEditChange();
-
-  private:
     GroupProperties properties_;
 };
 

@@ -12,6 +12,8 @@ LabeledEdit labeledEdit(const QString &caption, const QString &name, int capacit
     LabeledEdit labeled{new QLabel(caption), new QLineEdit};
     labeled.edit->setMaxLength(capacity);
     labeled.edit->setObjectName(name);
+    labeled.label->setObjectName(
+        QString(name).replace(QStringLiteral("LabeledEdit"), QStringLiteral("Label")));
     labeled.edit->setValidator(new Cp1251Validator(labeled.edit));
     labeled.label->setBuddy(labeled.edit);
     return labeled;

@@ -96,6 +96,7 @@ QString PictureHolder::fileFilter() {
 TPictureFrame::TPictureFrame(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("PictureFrame"));
     PictureLabel = new QLabel(QStringLiteral("Иллюстрация"));
+    PictureLabel->setObjectName(QStringLiteral("PictureLabel"));
     Image = new QLabel;
     Image->setObjectName(QStringLiteral("Image"));
     Image->setFixedSize(kSide + 2, kSide + 2);

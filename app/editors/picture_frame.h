@@ -53,14 +53,15 @@ class TPictureFrame : public QWidget {
     void load(const Picture *stored);
     const Picture *picture() const { return holder_.picture(); }
 
-    QLabel *PictureLabel;
-    QLabel *Image;
-    QPushButton *LoadPictureButton, *ClearPictureButton;
-
     void LoadPictureButtonClick();
     void ClearPictureButtonClick();
 
   private:
+    // The controls; each carries its name as its object name too.
+    QLabel *PictureLabel;
+    QLabel *Image;
+    QPushButton *LoadPictureButton, *ClearPictureButton;
+
     void showPicture();
 
     PictureHolder holder_;

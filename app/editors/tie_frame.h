@@ -69,12 +69,6 @@ class TTieFrame : public QWidget {
     // The whole frame is held as loaded (the host decided the unit).
     void setLocked(bool locked);
 
-    QCheckBox *RatedCheckBox;
-    QGroupBox *DimensionGroupBox;
-    QLabel *QuantitiesLabel, *MeasuresLabel;
-    TIDComboBox *QuantitiesIDComboBox, *MeasuresIDComboBox;
-    QPushButton *AllQuantitiesButton;
-
     void RatedCheckBoxClick();
     void AllQuantitiesButtonClick();
     void QuantitiesIDComboBoxChange();
@@ -85,6 +79,13 @@ class TTieFrame : public QWidget {
     void Changed();
 
   private:
+    // The controls; each carries its name as its object name too.
+    QCheckBox *RatedCheckBox;
+    QGroupBox *DimensionGroupBox;
+    QLabel *QuantitiesLabel, *MeasuresLabel;
+    TIDComboBox *QuantitiesIDComboBox, *MeasuresIDComboBox;
+    QPushButton *AllQuantitiesButton;
+
     void showQuantities();
     void showMeasures();
     void showRated();

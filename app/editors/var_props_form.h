@@ -63,6 +63,11 @@ class TVarPropsForm : public QDialog {
     // After OK: the working copy and the tie frame's choice into `record`.
     void applyTo(Variable &record) const;
 
+    void NameLabeledEditChange();
+    void ConstantCheckBoxClick();
+
+  private:
+    // The controls; each carries its name as its object name too.
     QLabel *MarkLabel;
     QLabel *NameLabel;
     QLineEdit *NameLabeledEdit;
@@ -70,10 +75,6 @@ class TVarPropsForm : public QDialog {
     TTieFrame *TieFrame;
     QPushButton *OKButton, *CancelButton, *HelpButton;
 
-    void NameLabeledEditChange();
-    void ConstantCheckBoxClick();
-
-  private:
     void updateControls();
 
     VariableProperties properties_;

@@ -287,6 +287,7 @@ void VariableList::describe(Variable &record, const Dimension &deduced) {
 TVarsFrame::TVarsFrame(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("VarsFrame"));
     VarsLabel = new QLabel(QStringLiteral("Переменные:"));
+    VarsLabel->setObjectName(QStringLiteral("VarsLabel"));
     VarPropsButton = new QPushButton(QStringLiteral("Свойства переменной"));
     VarPropsButton->setObjectName(QStringLiteral("VarPropsButton"));
     DimensionsButton = new QPushButton(QStringLiteral("Проверить размерности"));

@@ -118,16 +118,17 @@ class TVarsFrame : public QWidget {
     std::vector<Variable *> records() const { return list_.records(); }
     const VariableList &list() const { return list_; }
 
-    QLabel *VarsLabel;
-    QPushButton *VarPropsButton, *DimensionsButton;
-    TIDGrid *VarsIDGrid;
-
     void VarPropsButtonClick();
     // Shows what the check found; true when it found nothing.
     bool DimensionsButtonClick();
     void VarsIDGridSetID(int Index, void *Sender);
 
   private:
+    // The controls; each carries its name as its object name too.
+    QLabel *VarsLabel;
+    QPushButton *VarPropsButton, *DimensionsButton;
+    TIDGrid *VarsIDGrid;
+
     void showRows();
     void refillRows();
     void updateButtons();

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
@@ -583,6 +584,11 @@ void BM_TaskOfTenLinkedFormulas(benchmark::State &state) {
 BENCHMARK(BM_TaskOfTenLinkedFormulas)->Unit(benchmark::kMillisecond)->UseRealTime();
 // ---- the editors' lists on the handbook ----
 
+template <class Widget>
+Widget *child(const QWidget &parent, const char *name) {
+    return parent.findChild<Widget *>(QString::fromLatin1(name));
+}
+
 // "&Использовать все величины" in a tie frame: every quantity of the base
 // listed and sorted by name.
 void BM_TieFrameAllQuantities(benchmark::State &state) {
@@ -590,7 +596,7 @@ void BM_TieFrameAllQuantities(benchmark::State &state) {
     std::unique_ptr<TMainForm> form = startProgram();
     TTieFrame frame;
     frame.load(nullptr);
-    frame.RatedCheckBox->setChecked(true);
+    child<QCheckBox>(frame, "RatedCheckBox")->setChecked(true);
     double processor = 0;
     for (auto _ : state) {
         const double begin = threadSeconds();
@@ -598,7 +604,7 @@ void BM_TieFrameAllQuantities(benchmark::State &state) {
         processor += threadSeconds() - begin;
     }
     state.counters["cpu_ms"] = benchmark::Counter(processor * 1e3, benchmark::Counter::kAvgIterations);
-    state.counters["quantities"] = frame.QuantitiesIDComboBox->count();
+    state.counters["quantities"] = child<QComboBox>(frame, "QuantitiesIDComboBox")->count();
     quiet(state);
 }
 BENCHMARK(BM_TieFrameAllQuantities)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <QWidget>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,14 @@ inline std::vector<EditMode> modesOf(const RecordingEditors &editors, const std:
     for (const RecordingEditors::Call &call : editors.calls)
         if (call.entry == entry) modes.push_back(call.mode);
     return modes;
+}
+
+// The control of `parent` named `name`, at any depth.
+template <class Widget>
+Widget *child(const QWidget &parent, const char *name) {
+    Widget *found = parent.findChild<Widget *>(QString::fromLatin1(name));
+    EXPECT_NE(found, nullptr) << "no control " << name;
+    return found;
 }
 
 // Dimensions written as the nine exponents L, M, T, ...

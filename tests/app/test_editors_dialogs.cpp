@@ -102,25 +102,26 @@ TEST_F(TieFrameTest, ChoicesNameATieOnlyWhileMeasured) {
 TEST_F(TieFrameTest, FrameListsAreSortedAndOpenOnlyWhenMeasured) {
     TTieFrame frame;
     frame.load(lengthInMetres);
-    EXPECT_TRUE(frame.RatedCheckBox->isChecked());
-    EXPECT_EQ(items(frame.MeasuresIDComboBox), QStringList({"километр", "метр"}));
-    EXPECT_EQ(frame.MeasuresIDComboBox->SelectedID(), metre);
-    EXPECT_TRUE(frame.DimensionGroupBox->isEnabled());
+    EXPECT_TRUE(child<QCheckBox>(frame, "RatedCheckBox")->isChecked());
+    EXPECT_EQ(items(child<TIDComboBox>(frame, "MeasuresIDComboBox")), QStringList({"километр", "метр"}));
+    EXPECT_EQ(child<TIDComboBox>(frame, "MeasuresIDComboBox")->SelectedID(), metre);
+    EXPECT_TRUE(child<QGroupBox>(frame, "DimensionGroupBox")->isEnabled());
 
     frame.AllQuantitiesButtonClick();
-    EXPECT_EQ(items(frame.QuantitiesIDComboBox), QStringList({"Время", "Длина", "Расстояние"}));
-    EXPECT_EQ(frame.QuantitiesIDComboBox->currentIndex(), -1);
-    frame.QuantitiesIDComboBox->setSelectedID(time);
+    EXPECT_EQ(items(child<TIDComboBox>(frame, "QuantitiesIDComboBox")),
+              QStringList({"Время", "Длина", "Расстояние"}));
+    EXPECT_EQ(child<TIDComboBox>(frame, "QuantitiesIDComboBox")->currentIndex(), -1);
+    child<TIDComboBox>(frame, "QuantitiesIDComboBox")->setSelectedID(time);
     frame.QuantitiesIDComboBoxChange();
-    frame.MeasuresIDComboBox->setCurrentIndex(0);
+    child<TIDComboBox>(frame, "MeasuresIDComboBox")->setCurrentIndex(0);
     frame.MeasuresIDComboBoxChange();
     EXPECT_EQ(frame.selectedTie(), timeInSeconds);
 
-    frame.RatedCheckBox->setChecked(false);
+    child<QCheckBox>(frame, "RatedCheckBox")->setChecked(false);
     frame.RatedCheckBoxClick();
-    EXPECT_EQ(frame.QuantitiesIDComboBox->count(), 0);
-    EXPECT_FALSE(frame.DimensionGroupBox->isEnabled());
-    EXPECT_FALSE(frame.AllQuantitiesButton->isEnabled());
+    EXPECT_EQ(child<TIDComboBox>(frame, "QuantitiesIDComboBox")->count(), 0);
+    EXPECT_FALSE(child<QGroupBox>(frame, "DimensionGroupBox")->isEnabled());
+    EXPECT_FALSE(child<QPushButton>(frame, "AllQuantitiesButton")->isEnabled());
 }
 
 // ---- variable dialog ----
@@ -161,52 +162,52 @@ TEST_F(VariableDialogTest, CheckingTheConstantTakesItsNameAndUnitIncludingNone) 
     TVarPropsForm form;
     Owned<Variable> record = variable("c", "Скорость", lengthInMetres);
     form.load(*record, false);
-    EXPECT_EQ(form.MarkLabel->text(), "Имя переменной - c");
-    EXPECT_TRUE(form.TieFrame->RatedCheckBox->isChecked());
+    EXPECT_EQ(child<QLabel>(form, "MarkLabel")->text(), "Имя переменной - c");
+    EXPECT_TRUE(child<QCheckBox>(form, "RatedCheckBox")->isChecked());
 
-    form.ConstantCheckBox->setChecked(true);
+    child<QCheckBox>(form, "ConstantCheckBox")->setChecked(true);
     form.ConstantCheckBoxClick();
-    EXPECT_EQ(form.NameLabeledEdit->text(), "Скорость света");
-    EXPECT_FALSE(form.NameLabeledEdit->isEnabled());
-    EXPECT_FALSE(form.TieFrame->RatedCheckBox->isEnabled());
-    EXPECT_TRUE(form.OKButton->isEnabled());
+    EXPECT_EQ(child<QLineEdit>(form, "NameLabeledEdit")->text(), "Скорость света");
+    EXPECT_FALSE(child<QLineEdit>(form, "NameLabeledEdit")->isEnabled());
+    EXPECT_FALSE(child<QCheckBox>(form, "RatedCheckBox")->isEnabled());
+    EXPECT_TRUE(child<QPushButton>(form, "OKButton")->isEnabled());
     // The constant has no unit, so the variable keeps none.
     form.applyTo(*record);
     EXPECT_EQ(record->Tie, nullptr);
     EXPECT_EQ(VariableList::constantText(*record), "да");
 
-    form.ConstantCheckBox->setChecked(false);
+    child<QCheckBox>(form, "ConstantCheckBox")->setChecked(false);
     form.ConstantCheckBoxClick();
-    EXPECT_TRUE(form.NameLabeledEdit->isEnabled());
-    EXPECT_TRUE(form.TieFrame->RatedCheckBox->isEnabled());
+    EXPECT_TRUE(child<QLineEdit>(form, "NameLabeledEdit")->isEnabled());
+    EXPECT_TRUE(child<QCheckBox>(form, "RatedCheckBox")->isEnabled());
 }
 
 TEST_F(VariableDialogTest, OKNeedsAQuantityAndAMeasureWhenMeasured) {
     TVarPropsForm form;
     form.load(*variable("x", "", nullptr), false);
-    EXPECT_TRUE(form.OKButton->isEnabled());
-    form.TieFrame->RatedCheckBox->setChecked(true);
-    form.TieFrame->RatedCheckBoxClick();
-    EXPECT_FALSE(form.OKButton->isEnabled());
-    form.TieFrame->QuantitiesIDComboBox->setSelectedID(time);
-    form.TieFrame->QuantitiesIDComboBoxChange();
-    EXPECT_FALSE(form.OKButton->isEnabled());
-    form.TieFrame->MeasuresIDComboBox->setSelectedID(second);
-    form.TieFrame->MeasuresIDComboBoxChange();
-    EXPECT_TRUE(form.OKButton->isEnabled());
+    EXPECT_TRUE(child<QPushButton>(form, "OKButton")->isEnabled());
+    child<QCheckBox>(form, "RatedCheckBox")->setChecked(true);
+    child<TTieFrame>(form, "TieFrame")->RatedCheckBoxClick();
+    EXPECT_FALSE(child<QPushButton>(form, "OKButton")->isEnabled());
+    child<TIDComboBox>(form, "QuantitiesIDComboBox")->setSelectedID(time);
+    child<TTieFrame>(form, "TieFrame")->QuantitiesIDComboBoxChange();
+    EXPECT_FALSE(child<QPushButton>(form, "OKButton")->isEnabled());
+    child<TIDComboBox>(form, "MeasuresIDComboBox")->setSelectedID(second);
+    child<TTieFrame>(form, "TieFrame")->MeasuresIDComboBoxChange();
+    EXPECT_TRUE(child<QPushButton>(form, "OKButton")->isEnabled());
 }
 
 TEST_F(VariableDialogTest, RestrictedDialogOffersOnlyAnotherMeasure) {
     addConstant("s", "Путь", 1, lengthInMetres);
     TVarPropsForm form;
     form.load(*variable("s", "Путь", lengthInMetres), true);
-    EXPECT_FALSE(form.NameLabeledEdit->isEnabled());
-    EXPECT_FALSE(form.ConstantCheckBox->isEnabled());
-    EXPECT_FALSE(form.TieFrame->RatedCheckBox->isEnabled());
-    EXPECT_FALSE(form.TieFrame->AllQuantitiesButton->isEnabled());
-    EXPECT_FALSE(form.TieFrame->QuantitiesIDComboBox->isEnabled());
-    EXPECT_FALSE(form.TieFrame->QuantitiesLabel->isEnabled());
-    EXPECT_TRUE(form.TieFrame->MeasuresIDComboBox->isEnabled());
+    EXPECT_FALSE(child<QLineEdit>(form, "NameLabeledEdit")->isEnabled());
+    EXPECT_FALSE(child<QCheckBox>(form, "ConstantCheckBox")->isEnabled());
+    EXPECT_FALSE(child<QCheckBox>(form, "RatedCheckBox")->isEnabled());
+    EXPECT_FALSE(child<QPushButton>(form, "AllQuantitiesButton")->isEnabled());
+    EXPECT_FALSE(child<TIDComboBox>(form, "QuantitiesIDComboBox")->isEnabled());
+    EXPECT_FALSE(child<QLabel>(form, "QuantitiesLabel")->isEnabled());
+    EXPECT_TRUE(child<TIDComboBox>(form, "MeasuresIDComboBox")->isEnabled());
 }
 
 TEST_F(VariableDialogTest, EntryStoresTheDialogOnOKAndNothingOnCancel) {
@@ -214,9 +215,9 @@ TEST_F(VariableDialogTest, EntryStoresTheDialogOnOKAndNothingOnCancel) {
     platform.dialogDrivers.push_back([](QDialog &dialog) {
         auto &form = static_cast<TVarPropsForm &>(dialog);
         EXPECT_EQ(form.windowTitle(), "Изменить переменную");
-        form.NameLabeledEdit->setText(QString(300, QChar(u'ж')));
+        child<QLineEdit>(form, "NameLabeledEdit")->setText(QString(300, QChar(u'ж')));
         form.NameLabeledEditChange();
-        form.TieFrame->load(nullptr);
+        child<TTieFrame>(form, "TieFrame")->load(nullptr);
         return int(QDialog::Accepted);
     });
     record->Tie = lengthInMetres;
@@ -226,7 +227,7 @@ TEST_F(VariableDialogTest, EntryStoresTheDialogOnOKAndNothingOnCancel) {
 
     platform.dialogDrivers.push_back([](QDialog &dialog) {
         auto &form = static_cast<TVarPropsForm &>(dialog);
-        form.NameLabeledEdit->setText("Другое");
+        child<QLineEdit>(form, "NameLabeledEdit")->setText("Другое");
         form.NameLabeledEditChange();
         return int(QDialog::Rejected);
     });
@@ -280,36 +281,36 @@ TEST_F(ConstantDialogTest, FormKeepsTheValueExactAndOKFollowsTheRule) {
     Constant *stored = addConstant("e", "Число e", 2.71828182845904523536L, nullptr);
     TConstantPropsForm form;
     form.load(*stored);
-    EXPECT_TRUE(form.OKButton->isEnabled());
+    EXPECT_TRUE(child<QPushButton>(form, "OKButton")->isEnabled());
     EXPECT_EQ(form.workingCopy().Value, stored->Value);
 
-    form.TieFrame->RatedCheckBox->setChecked(true);
-    form.TieFrame->RatedCheckBoxClick();
-    form.NameLabeledEdit->setText("Основание натуральных логарифмов");
-    EXPECT_FALSE(form.OKButton->isEnabled());
-    form.TieFrame->QuantitiesIDComboBox->setSelectedID(length);
-    form.TieFrame->QuantitiesIDComboBoxChange();
-    form.TieFrame->MeasuresIDComboBox->setSelectedID(kilometre);
-    form.TieFrame->MeasuresIDComboBoxChange();
-    EXPECT_TRUE(form.OKButton->isEnabled());
+    child<QCheckBox>(form, "RatedCheckBox")->setChecked(true);
+    child<TTieFrame>(form, "TieFrame")->RatedCheckBoxClick();
+    child<QLineEdit>(form, "NameLabeledEdit")->setText("Основание натуральных логарифмов");
+    EXPECT_FALSE(child<QPushButton>(form, "OKButton")->isEnabled());
+    child<TIDComboBox>(form, "QuantitiesIDComboBox")->setSelectedID(length);
+    child<TTieFrame>(form, "TieFrame")->QuantitiesIDComboBoxChange();
+    child<TIDComboBox>(form, "MeasuresIDComboBox")->setSelectedID(kilometre);
+    child<TTieFrame>(form, "TieFrame")->MeasuresIDComboBoxChange();
+    EXPECT_TRUE(child<QPushButton>(form, "OKButton")->isEnabled());
     EXPECT_EQ(form.selectedTie(), FindUniqueObject(okTie, "", length, kilometre));
 
-    form.ValueRealEdit->setText("1,5е3");
+    child<TRealEdit>(form, "ValueRealEdit")->setText("1,5е3");
     EXPECT_EQ(form.workingCopy().Value, 1500.0L);
-    form.MarkLabeledEdit->setText(QString(30, u'м'));
-    EXPECT_EQ(form.MarkLabeledEdit->text().size(), 25);
+    child<QLineEdit>(form, "MarkLabeledEdit")->setText(QString(30, u'м'));
+    EXPECT_EQ(child<QLineEdit>(form, "MarkLabeledEdit")->text().size(), 25);
 }
 
 TEST_F(ConstantDialogTest, GroupNeedsAName) {
     TGroupPropsForm form;
-    EXPECT_FALSE(form.OKButton->isEnabled());
+    EXPECT_FALSE(child<QPushButton>(form, "OKButton")->isEnabled());
     Group *parent = addGroup("Механика");
     Owned<Group> group = tessarin::newRecord<Group>();
     group->Parent = parent;
     form.load(*group);
-    EXPECT_FALSE(form.OKButton->isEnabled());
-    form.NameLabeledEdit->setText("Кинематика");
-    EXPECT_TRUE(form.OKButton->isEnabled());
+    EXPECT_FALSE(child<QPushButton>(form, "OKButton")->isEnabled());
+    child<QLineEdit>(form, "NameLabeledEdit")->setText("Кинематика");
+    EXPECT_TRUE(child<QPushButton>(form, "OKButton")->isEnabled());
     EXPECT_EQ(fieldText(form.workingCopy().Name), "Кинематика");
     EXPECT_EQ(form.workingCopy().Parent, parent);
 }
@@ -318,8 +319,9 @@ TEST_F(ConstantDialogTest, EditsRefuseWhatARecordCannotHold) {
     TConstantPropsForm constant;
     TGroupPropsForm group;
     TVarPropsForm variable;
-    for (QLineEdit *edit : {constant.MarkLabeledEdit, constant.NameLabeledEdit, group.NameLabeledEdit,
-                            variable.NameLabeledEdit}) {
+    for (QLineEdit *edit :
+         {child<QLineEdit>(constant, "MarkLabeledEdit"), child<QLineEdit>(constant, "NameLabeledEdit"),
+          child<QLineEdit>(group, "NameLabeledEdit"), child<QLineEdit>(variable, "NameLabeledEdit")}) {
         for (QChar typed : QStringLiteral("Ёж中€")) {
             QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(typed));
             QApplication::sendEvent(edit, &key);
@@ -423,7 +425,7 @@ TEST_F(PictureTest, FrameLoadsThroughTheOpenPictureDialogAndShowsFailures) {
     ASSERT_TRUE(image.save(file("black.bmp")));
     TPictureFrame frame;
     frame.load(nullptr);
-    EXPECT_FALSE(frame.ClearPictureButton->isEnabled());
+    EXPECT_FALSE(child<QPushButton>(frame, "ClearPictureButton")->isEnabled());
 
     platform.fileAnswers = {file("black.bmp"), file("missing.bmp")};
     frame.LoadPictureButtonClick();
@@ -432,7 +434,7 @@ TEST_F(PictureTest, FrameLoadsThroughTheOpenPictureDialogAndShowsFailures) {
     EXPECT_TRUE(platform.fileDialogs[0].filter.startsWith("Картинки (BMP)|*.bmp|"));
     ASSERT_NE(frame.picture(), nullptr);
     EXPECT_EQ(frame.picture()->Bits[0], 0xFF);
-    EXPECT_TRUE(frame.ClearPictureButton->isEnabled());
+    EXPECT_TRUE(child<QPushButton>(frame, "ClearPictureButton")->isEnabled());
 
     frame.LoadPictureButtonClick();
     ASSERT_EQ(platform.messages.size(), 1u);
@@ -441,7 +443,7 @@ TEST_F(PictureTest, FrameLoadsThroughTheOpenPictureDialogAndShowsFailures) {
 
     frame.ClearPictureButtonClick();
     EXPECT_EQ(frame.picture(), nullptr);
-    EXPECT_FALSE(frame.ClearPictureButton->isEnabled());
+    EXPECT_FALSE(child<QPushButton>(frame, "ClearPictureButton")->isEnabled());
 }
 
 }  // namespace

@@ -279,33 +279,33 @@ class VarsFrameTest : public EditorsOnBase {};
 TEST_F(VarsFrameTest, GridShowsTheRowsAndTheButtonsFollowTheList) {
     Unit length = addUnit("Длина", "м", addDimension(1));
     TVarsFrame frame;
-    EXPECT_FALSE(frame.VarPropsButton->isEnabled());
-    EXPECT_FALSE(frame.DimensionsButton->isEnabled());
+    EXPECT_FALSE(child<QPushButton>(frame, "VarPropsButton")->isEnabled());
+    EXPECT_FALSE(child<QPushButton>(frame, "DimensionsButton")->isEnabled());
     Parsed formula("y=x");
     frame.build(formula.expression, nullptr);
-    ASSERT_EQ(frame.VarsIDGrid->RowCount(), 2);
-    EXPECT_EQ(frame.VarsIDGrid->CellText(0, 0), "x");
+    ASSERT_EQ(child<TIDGrid>(frame, "VarsIDGrid")->RowCount(), 2);
+    EXPECT_EQ(child<TIDGrid>(frame, "VarsIDGrid")->CellText(0, 0), "x");
 
-    frame.VarsIDGrid->setCurrentRow(0);
+    child<TIDGrid>(frame, "VarsIDGrid")->setCurrentRow(0);
     entries.onEditVariable = [&](EditMode, Variable *&variable) {
         EXPECT_EQ(fieldText(variable->Mark), "x");
         variable->Tie = length.tie;
         return true;
     };
     frame.VarPropsButtonClick();
-    EXPECT_EQ(frame.VarsIDGrid->CellText(2, 0), "Длина");
-    EXPECT_EQ(frame.VarsIDGrid->CellText(3, 0), "м");
+    EXPECT_EQ(child<TIDGrid>(frame, "VarsIDGrid")->CellText(2, 0), "Длина");
+    EXPECT_EQ(child<TIDGrid>(frame, "VarsIDGrid")->CellText(3, 0), "м");
 
     EXPECT_TRUE(frame.DimensionsButtonClick());
     ASSERT_EQ(platform.messages.size(), 1u);
     EXPECT_EQ(platform.messages[0].kind, MessageKind::Information);
-    EXPECT_EQ(frame.VarsIDGrid->CellText(2, 1), "Длина");  // y deduced
-    EXPECT_FALSE(frame.DimensionsButton->isEnabled());
+    EXPECT_EQ(child<TIDGrid>(frame, "VarsIDGrid")->CellText(2, 1), "Длина");  // y deduced
+    EXPECT_FALSE(child<QPushButton>(frame, "DimensionsButton")->isEnabled());
     EXPECT_TRUE(frame.DimensionsChecked());
 
     frame.clear();
-    EXPECT_EQ(frame.VarsIDGrid->RowCount(), 0);
-    EXPECT_FALSE(frame.VarPropsButton->isEnabled());
+    EXPECT_EQ(child<TIDGrid>(frame, "VarsIDGrid")->RowCount(), 0);
+    EXPECT_FALSE(child<QPushButton>(frame, "VarPropsButton")->isEnabled());
 }
 
 }  // namespace
