@@ -9,7 +9,7 @@
 
 #include "controls/idcontrols.h"
 #include "dialogs/dialog_kit.h"
-#include "editors/formula_input.h"
+#include "tools/formula_form.h"
 #include "editors/labeled_edit.h"
 #include "editors/picture_frame.h"
 
@@ -159,7 +159,7 @@ void TComplexPropsForm::FormulaSpeedButtonClick() {
     const int row = FormulaIDGrid->CurrentRow();
     if (row < 0) return;
     QString text = FormulaIDGrid->CellText(ComplexProps::kContentColumn, row);
-    if (!enterFormulaText(text, this)) return;
+    if (!RunFormula(text, this)) return;
     model_.enterFormula(row, text);
     FormulaIDGrid->setCellText(ComplexProps::kContentColumn, row,
                                model_.rows()[static_cast<size_t>(row)].content);

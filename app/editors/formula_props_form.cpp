@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "dialogs/dialog_kit.h"
-#include "editors/formula_input.h"
+#include "tools/formula_form.h"
 #include "editors/labeled_edit.h"
 #include "editors/picture_frame.h"
 
@@ -106,7 +106,7 @@ void TFormulaPropsForm::ContentLabeledEditChange(const QString &text) {
 void TFormulaPropsForm::FormulaSpeedButtonClick() {
     QString text = ContentLabeledEdit->text();
     // The text returned counts as an edit of the formula text.
-    if (enterFormulaText(text, this)) ContentLabeledEdit->setText(text);
+    if (RunFormula(text, this)) ContentLabeledEdit->setText(text);
 }
 
 void TFormulaPropsForm::VarsButtonClick() {

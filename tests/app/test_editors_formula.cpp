@@ -118,7 +118,7 @@ TEST_F(FormulaEditorTest, FormulaFormEntersTheKeypadsTextOnlyOnOK) {
     EXPECT_NE(form.picture(), picture) << "the frame holds a copy";
 
     platform.dialogDrivers.push_back([](QDialog &dialog) {
-        dialog.findChild<QLineEdit *>(QStringLiteral("FormulaEdit"))->setText(QStringLiteral("x=1"));
+        dialog.findChild<QLineEdit *>(QStringLiteral("Edit"))->setText(QStringLiteral("x=1"));
         return int(QDialog::Rejected);
     });
     keypad->click();
@@ -126,7 +126,7 @@ TEST_F(FormulaEditorTest, FormulaFormEntersTheKeypadsTextOnlyOnOK) {
     EXPECT_FALSE(vars->isEnabled());
 
     platform.dialogDrivers.push_back([](QDialog &dialog) {
-        auto *edit = dialog.findChild<QLineEdit *>(QStringLiteral("FormulaEdit"));
+        auto *edit = dialog.findChild<QLineEdit *>(QStringLiteral("Edit"));
         EXPECT_EQ(edit->text(), QStringLiteral("v=s/t"));
         edit->setText(QStringLiteral("v=s/(t+t0)"));
         return int(QDialog::Accepted);
@@ -262,7 +262,7 @@ TEST_F(FormulaEditorTest, ComplexFormAddsDeletesAndEntersRowsThroughTheGrid) {
     EXPECT_TRUE(vars->isEnabled());
 
     platform.dialogDrivers.push_back([](QDialog &dialog) {
-        dialog.findChild<QLineEdit *>(QStringLiteral("FormulaEdit"))->setText(QStringLiteral("F=m*g"));
+        dialog.findChild<QLineEdit *>(QStringLiteral("Edit"))->setText(QStringLiteral("F=m*g"));
         return int(QDialog::Accepted);
     });
     form.findChild<QToolButton *>(QStringLiteral("FormulaSpeedButton"))->click();
