@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScreen>
+#include <QToolButton>
 
 #include "dialogs/help_contexts.h"
 #include "platform/platform.h"
@@ -21,6 +22,16 @@ QPushButton *makeButton(const QString &caption, const char *name, int context, Q
 }
 
 }  // namespace
+
+QToolButton *makeGlyphButton(const QString &name, const QString &hint, const QString &glyph) {
+    auto *button = new QToolButton;
+    button->setObjectName(name);
+    button->setText(glyph);
+    button->setToolTip(hint);
+    button->setStatusTip(hint);
+    button->setMinimumSize(32, 28);
+    return button;
+}
 
 QPushButton *makeHelpButton(const QString &topic, QWidget *parent) {
     QPushButton *button = makeButton(QStringLiteral("&Справка"), "HelpButton", kHelpButtonContext, parent);

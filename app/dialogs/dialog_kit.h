@@ -8,6 +8,7 @@
 class QBoxLayout;
 class QDialog;
 class QPushButton;
+class QToolButton;
 class QWidget;
 
 namespace tessarin {
@@ -24,6 +25,10 @@ struct DialogButtons {
     QBoxLayout *row;
 };
 DialogButtons makeDialogButtons(QDialog &dialog, const QString &helpTopic);
+
+// A tool button showing `glyph` (an arrow, a sign) with `hint` as its tool
+// and status tip, as the variable lists' buttons are.
+QToolButton *makeGlyphButton(const QString &name, const QString &hint, const QString &glyph);
 
 // Moves `window` so that its frame is centred on the primary screen.
 void centreOnScreen(QWidget &window);

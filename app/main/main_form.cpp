@@ -65,16 +65,6 @@ QToolButton *makeSpeedButton(const QString &name, const QString &hint, QStyle::S
     return button;
 }
 
-QToolButton *makeVariableButton(const QString &name, const QString &hint, const QString &glyph) {
-    auto *button = new QToolButton;
-    button->setObjectName(name);
-    button->setText(glyph);
-    button->setToolTip(hint);
-    button->setStatusTip(hint);
-    button->setMinimumSize(32, 28);
-    return button;
-}
-
 QLabel *captionLabel(const QString &text, QWidget *buddy) {
     auto *label = new QLabel(text);
     label->setBuddy(buddy);
@@ -278,12 +268,12 @@ QWidget *TMainForm::createFormulasPage() {
     };
     VarsIDGrid = makeGrid(QStringLiteral("VarsIDGrid"), variableColumns(true), kSourceGridContext);
     ResultIDGrid = makeGrid(QStringLiteral("ResultIDGrid"), variableColumns(false), kResultGridContext);
-    ToResultSpeedButton = makeVariableButton(QStringLiteral("ToResultSpeedButton"),
+    ToResultSpeedButton = makeGlyphButton(QStringLiteral("ToResultSpeedButton"),
                                              QStringLiteral("Сделать переменную результирующей"), "→");
-    ToVarsSpeedButton = makeVariableButton(QStringLiteral("ToVarsSpeedButton"),
+    ToVarsSpeedButton = makeGlyphButton(QStringLiteral("ToVarsSpeedButton"),
                                            QStringLiteral("Сделать переменную исходной"), "←");
     ExcludeSpeedButton =
-        makeVariableButton(QStringLiteral("ExcludeSpeedButton"), QStringLiteral("Исключить из расчёта"), "×");
+        makeGlyphButton(QStringLiteral("ExcludeSpeedButton"), QStringLiteral("Исключить из расчёта"), "×");
 
     auto *source = new QVBoxLayout;
     source->addWidget(captionLabel(QStringLiteral("Данные:"), VarsIDGrid));

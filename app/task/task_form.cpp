@@ -72,16 +72,6 @@ std::vector<ColumnInfo> valueColumns(bool valueEdited) {
             {QStringLiteral("Единица"), ckString, false, 60}};
 }
 
-QToolButton *makeButton(const QString &name, const QString &hint, const QString &glyph) {
-    auto *button = new QToolButton;
-    button->setObjectName(name);
-    button->setText(glyph);
-    button->setToolTip(hint);
-    button->setStatusTip(hint);
-    button->setMinimumSize(32, 28);
-    return button;
-}
-
 QPushButton *makePushButton(const QString &name, const QString &caption, int helpContext) {
     auto *button = new QPushButton(caption);
     button->setObjectName(name);
@@ -179,7 +169,7 @@ QWidget *TTaskForm::createLinksSheet() {
                             {QStringLiteral("Описание формулы или комплекса"), ckString, false, 240},
                             {QStringLiteral("Формула"), ckString, false, 120}},
                            kTaskLinksContext);
-    LinkSpeedButton = makeButton(QStringLiteral("LinkSpeedButton"),
+    LinkSpeedButton = makeGlyphButton(QStringLiteral("LinkSpeedButton"),
                                  QStringLiteral("Связать выбранные переменные"), QStringLiteral("≡"));
     auto *top = new QHBoxLayout;
     top->addWidget(captionLabel(QStringLiteral("Переменные и их местонахождение:"), LinksIDGrid), 1);
@@ -194,14 +184,14 @@ QWidget *TTaskForm::createValuesSheet() {
     VarsIDGrid = makeGrid(QStringLiteral("VarsIDGrid"), valueColumns(true), kSourceGridContext);
     ResultIDGrid = makeGrid(QStringLiteral("ResultIDGrid"), valueColumns(false), kResultGridContext);
     ToResultSpeedButton =
-        makeButton(QStringLiteral("ToResultSpeedButton"), QStringLiteral("Сделать переменную результирующей"),
+        makeGlyphButton(QStringLiteral("ToResultSpeedButton"), QStringLiteral("Сделать переменную результирующей"),
                    QStringLiteral("→"));
-    ToVarsSpeedButton = makeButton(QStringLiteral("ToVarsSpeedButton"),
+    ToVarsSpeedButton = makeGlyphButton(QStringLiteral("ToVarsSpeedButton"),
                                    QStringLiteral("Сделать переменную исходной"), QStringLiteral("←"));
-    ExcludeSpeedButton = makeButton(QStringLiteral("ExcludeSpeedButton"),
+    ExcludeSpeedButton = makeGlyphButton(QStringLiteral("ExcludeSpeedButton"),
                                     QStringLiteral("Исключить из расчёта"), QStringLiteral("×"));
     CalcSpeedButton =
-        makeButton(QStringLiteral("CalcSpeedButton"), QStringLiteral("Расчёт"), QStringLiteral("="));
+        makeGlyphButton(QStringLiteral("CalcSpeedButton"), QStringLiteral("Расчёт"), QStringLiteral("="));
 
     auto *source = new QVBoxLayout;
     source->addWidget(captionLabel(QStringLiteral("Исходные данные:"), VarsIDGrid));
