@@ -47,12 +47,6 @@ QStringList namesOf(const std::vector<std::string> &names) {
     return list;
 }
 
-std::vector<std::string> bytesOf(const QStringList &names) {
-    std::vector<std::string> list;
-    for (const QString &name : names) list.push_back(bytes(name));
-    return list;
-}
-
 // The parsed formula, or null when its text does not parse.
 ExpressionHandle parsed(const std::string &text) {
     engine::Result<ExpressionHandle> expression = engine::parse(text);

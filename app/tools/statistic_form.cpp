@@ -93,7 +93,7 @@ void TStatisticForm::fillTable() {
 
 // The table's widths, unless a caption needs more in the screen's font.
 void TStatisticForm::fitTable() {
-    for (const auto [column, width] : {std::pair{0, kCaptionWidth}, std::pair{1, kCountWidth}}) {
+    for (const auto &[column, width] : {std::pair{0, kCaptionWidth}, std::pair{1, kCountWidth}}) {
         StringGrid->resizeColumnToContents(column);
         StringGrid->setColumnWidth(column, std::max(width, StringGrid->columnWidth(column) + 8));
     }

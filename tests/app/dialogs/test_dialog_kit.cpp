@@ -58,7 +58,9 @@ TEST(DialogKit, ButtonRowAcceptsRejectsAndOpensTheTopic) {
         dialog.open();
         button->click();
         EXPECT_EQ(dialog.isVisible(), c.result < 0) << c.name;
-        if (c.result >= 0) EXPECT_EQ(dialog.result(), c.result) << c.name;
+        if (c.result >= 0) {
+            EXPECT_EQ(dialog.result(), c.result) << c.name;
+        }
     }
     EXPECT_EQ(platform.helpShown, QStringList{QStringLiteral("topic:Group_Edit")});
 }
