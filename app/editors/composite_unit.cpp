@@ -12,14 +12,11 @@ QStringList converted(const std::vector<std::string> &texts) {
     return converted;
 }
 
-std::string toEngine(const QString &text) {
-    return toBase(text).toStdString();
-}
 
 }  // namespace
 
 CompositeUnit::CompositeUnit(const QString &mark) {
-    engine::Result<engine::CompositionHandle> parsed = engine::parseComposition(toEngine(mark));
+    engine::Result<engine::CompositionHandle> parsed = engine::parseComposition(toBaseString(mark));
     handle_ = std::move(parsed.value);
     parseCode_ = parsed.code;
 }
@@ -52,11 +49,11 @@ Exponents CompositeUnit::dimension() const {
 }
 
 uint8_t CompositeUnit::prefix(const QString &unit) const {
-    return engine::compositionPrefix(handle_.get(), toEngine(unit));
+    return engine::compositionPrefix(handle_.get(), toBaseString(unit));
 }
 
 void CompositeUnit::setPrefix(const QString &unit, uint8_t prefix) {
-    engine::setCompositionPrefix(handle_.get(), toEngine(unit), prefix);
+    engine::setCompositionPrefix(handle_.get(), toBaseString(unit), prefix);
 }
 
 QStringList prefixNames() {

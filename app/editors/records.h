@@ -59,12 +59,6 @@ Owned<Record> copyOf(const Record &source) {
     return copy;
 }
 
-// The text of a fixed field, read up to its zero byte or its end.
-template <size_t N>
-QString fieldText(const char (&field)[N]) {
-    return fromBase(field, N);
-}
-
 // `text` cut to the field's N - 1 characters.
 template <size_t N>
 void setFieldText(char (&field)[N], const QString &text) {

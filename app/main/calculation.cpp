@@ -28,18 +28,6 @@ bool engineFailed(engine::Code code) {
     return code != 0;
 }
 
-template <size_t N>
-QString fromField(const char (&field)[N]) {
-    return fromBase(field, N);
-}
-
-// A record's text as the engine takes it: ended within its field even when
-// the record lacks the closing zero.
-template <size_t N>
-QByteArray fieldText(const char (&field)[N]) {
-    return QByteArray(field, static_cast<qsizetype>(qstrnlen(field, N)));
-}
-
 const Variable *rowVariable(const TIDGrid *grid, int row) {
     return static_cast<const Variable *>(grid->ID(row));
 }
@@ -123,7 +111,7 @@ void showResult(TIDGrid *grid, int row, const QString &result) {
 engine::CollectionHandle complexCollection(Complex *complex) {
     std::vector<std::string> texts;
     for (void *member : selectChildren(okComplex, complex, okFormula))
-        texts.push_back(fieldText(static_cast<Formula *>(member)->Content).toStdString());
+        texts.push_back(fieldBytes(static_cast<Formula *>(member)->Content));
     engine::Result<engine::CollectionHandle> collection = engine::parseCollection(texts);
     if (engineFailed(collection.code)) return nullptr;
     return std::move(collection.value);
@@ -177,8 +165,8 @@ bool TMainForm::CalcFormula() {
     if (!substituteSources(VarsIDGrid, protocol.InitialData, State.CurrentExpression())) return false;
 
     protocol.Unknowns = unknownLine(rowTexts(ResultIDGrid, 0));
-    const QString content = fromField(formula->Content);
-    protocol.Formulas = formulaLine(fromField(formula->Description), content);
+    const QString content = fieldText(formula->Content);
+    protocol.Formulas = formulaLine(fieldText(formula->Description), content);
     if (content != shown) protocol.Derivation = shown;
     protocol.Substitution = expressionText(State.CurrentExpression());
 
@@ -220,7 +208,7 @@ bool TMainForm::CalcComplex() {
     for (void *member : selectChildren(okComplex, complex, okFormula)) {
         const auto *formula = static_cast<const Formula *>(member);
         appendLine(protocol.Formulas,
-                   formulaLine(fromField(formula->Description), fromField(formula->Content)));
+                   formulaLine(fieldText(formula->Description), fieldText(formula->Content)));
     }
     protocol.Derivation = derivation.replace(QLatin1Char(';'), QStringLiteral("\r\n"));
     const int32_t amount = engine::size(State.CurrentCollection());
@@ -260,7 +248,7 @@ void TMainForm::solveCurrentFormula() {
     // The formula is solved anew from its stored form, whatever the list
     // shows after an earlier solution.
     engine::Result<engine::ExpressionHandle> parsed =
-        engine::parse(fieldText(formula->Content).toStdString());
+        engine::parse(fieldBytes(formula->Content));
     State.setExpression(std::move(parsed.value));
     State.Transposed = true;
     const std::string name = toBase(ResultIDGrid->CellText(kVariableNameColumn, 0)).toStdString();
@@ -328,7 +316,7 @@ void TMainForm::ChangeVariableUnit(TIDGrid *grid) {
     grid->setCellText(kVariableValueColumn, row,
                       convertedValueText(rowTexts(grid, row), oldCoefficient, tieCoefficient(variable->Tie)));
     const Measure *unit = tieMeasure(variable->Tie);
-    grid->setCellText(kVariableUnitColumn, row, unit ? fromField(unit->Mark) : QString());
+    grid->setCellText(kVariableUnitColumn, row, unit ? fieldText(unit->Mark) : QString());
     grid->viewport()->update();
 }
 

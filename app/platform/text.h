@@ -14,6 +14,18 @@ QString fromBase(const char *text, size_t size);
 inline QString fromBase(const std::string &text) {
     return fromBase(text.data(), text.size());
 }
+// The text of a fixed record field, read up to its zero byte or its end.
+template <size_t N>
+QString fieldText(const char (&field)[N]) {
+    return fromBase(field, N);
+}
+
+// A record's field as the engine takes it: its bytes, ended within the field
+// even when the record lacks the closing zero.
+template <size_t N>
+std::string fieldBytes(const char (&field)[N]) {
+    return std::string(field, qstrnlen(field, N));
+}
 
 // Whether every character of `text` has a Windows-1251 byte.
 bool isRepresentable(const QString &text);
@@ -22,6 +34,10 @@ bool isRepresentable(const QString &text);
 // refuse other characters as they are typed, so nothing is ever silently
 // replaced on its way into a record.
 QByteArray toBase(const QString &text);
+// The same bytes as the engine layer takes them.
+inline std::string toBaseString(const QString &text) {
+    return toBase(text).toStdString();
+}
 
 // Copies `text` into a fixed record field of `capacity` bytes, cut to
 // capacity - 1 bytes and zero-filled.

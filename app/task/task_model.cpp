@@ -25,21 +25,6 @@ const QString kDimensionsDiffer = QStringLiteral("У переменных \"%1\"
 // The wizard's calls into the engine layer, with the names as the widgets
 // hold them.
 
-template <size_t N>
-QString fromField(const char (&field)[N]) {
-    return fromBase(field, N);
-}
-
-// A record's text as the engine takes it, ended within its field.
-template <size_t N>
-std::string fieldText(const char (&field)[N]) {
-    return std::string(field, qstrnlen(field, N));
-}
-
-std::string bytes(const QString &text) {
-    return toBase(text).toStdString();
-}
-
 QStringList namesOf(const std::vector<std::string> &names) {
     QStringList list;
     for (const std::string &name : names)
@@ -71,7 +56,7 @@ QStringList memberTexts(Collection collection) {
 CollectionHandle copyOf(Collection collection) {
     CollectionHandle copy = engine::newCollection();
     for (const QString &text : memberTexts(collection))
-        if (ExpressionHandle member = parsed(bytes(text))) engine::add(copy.get(), std::move(member));
+        if (ExpressionHandle member = parsed(toBaseString(text))) engine::add(copy.get(), std::move(member));
     return copy;
 }
 
@@ -135,7 +120,7 @@ class ChosenObjects {
             const void *owner = variable->Complex ? static_cast<const void *>(variable->Complex)
                                                   : static_cast<const void *>(variable->Formula);
             if (!owner || !owners.contains(owner)) continue;
-            const Key key{owner, QByteArray::fromStdString(fieldText(variable->Mark))};
+            const Key key{owner, QByteArray::fromStdString(fieldBytes(variable->Mark))};
             if (!variables_.contains(key)) variables_.insert(key, variable);
         }
     }
@@ -162,12 +147,12 @@ namespace {
 void describe(TaskLinkRow &row) {
     const Variable *variable = row.variable;
     if (!variable) return;
-    row.variableDescription = fromField(variable->Description);
+    row.variableDescription = fieldText(variable->Description);
     if (variable->Complex) {
-        row.ownerDescription = fromField(variable->Complex->Name);
+        row.ownerDescription = fieldText(variable->Complex->Name);
     } else if (variable->Formula) {
-        row.ownerDescription = fromField(variable->Formula->Description);
-        row.formula = fromField(variable->Formula->Content);
+        row.ownerDescription = fieldText(variable->Formula->Description);
+        row.formula = fieldText(variable->Formula->Content);
     }
 }
 
@@ -182,7 +167,7 @@ bool tied(const Variable *variable) {
 
 QString unitOf(const Variable *variable) {
     if (!variable || !variable->Tie || !variable->Tie->Measure) return {};
-    return fromField(variable->Tie->Measure->Mark);
+    return fieldText(variable->Tie->Measure->Mark);
 }
 
 // Rows in the order of their names' bytes, as the grids sort a text column.
@@ -198,7 +183,7 @@ void sortByName(std::vector<TaskValueRow> &rows) {
 // The rows' names in list order, as the engine takes them.
 std::vector<std::string> rowNames(const std::vector<TaskValueRow> &rows) {
     std::vector<std::string> names;
-    for (const TaskValueRow &row : rows) names.push_back(bytes(row.texts.name));
+    for (const TaskValueRow &row : rows) names.push_back(toBaseString(row.texts.name));
     return names;
 }
 
@@ -220,12 +205,12 @@ void TaskModel::FormCreate() {
     splitChanged_ = calculated_ = false;
     formulas_.clear();
     for (void *object : selectAll(okComplex))
-        formulas_.push_back({okComplex, object, false, fromField(static_cast<Complex *>(object)->Name), {}});
+        formulas_.push_back({okComplex, object, false, fieldText(static_cast<Complex *>(object)->Name), {}});
     for (void *object : selectAll(okFormula)) {
         const auto *formula = static_cast<const Formula *>(object);
         if (formula->Complex) continue;
         formulas_.push_back(
-            {okFormula, object, false, fromField(formula->Description), fromField(formula->Content)});
+            {okFormula, object, false, fieldText(formula->Description), fieldText(formula->Content)});
     }
 }
 
@@ -364,15 +349,15 @@ void TaskModel::addComplexLinks(Complex *complex, const ChosenObjects &chosen) {
     // is destroyed here.
     CollectionHandle members = engine::newCollection();
     for (Formula *child : chosen.members(complex)) {
-        appendLine(formulaLines_, formulaLine(fromField(child->Description), fromField(child->Content)));
-        ExpressionHandle member = parsed(fieldText(child->Content));
+        appendLine(formulaLines_, formulaLine(fieldText(child->Description), fieldText(child->Content)));
+        ExpressionHandle member = parsed(fieldBytes(child->Content));
         if (member) engine::add(members.get(), std::move(member));
     }
     std::vector<QString> taken = taskNames(links_);
     nameVariables(
         namesOf(engine::variables(members.get())), taken,
         [&](const QString &from, const QString &to) {
-            engine::setVariable(members.get(), bytes(from), bytes(to));
+            engine::setVariable(members.get(), toBaseString(from), toBaseString(to));
         },
         [&](const QString &name, const QString &taskName) {
             TaskLinkRow row{taskName, false, chosen.variable(complex, name), {}, {}, {}};
@@ -383,15 +368,15 @@ void TaskModel::addComplexLinks(Complex *complex, const ChosenObjects &chosen) {
 }
 
 void TaskModel::addFormulaLinks(Formula *formula, const ChosenObjects &chosen) {
-    appendLine(formulaLines_, formulaLine(fromField(formula->Description), fromField(formula->Content)));
+    appendLine(formulaLines_, formulaLine(fieldText(formula->Description), fieldText(formula->Content)));
     // A formula that does not parse takes no part: it has no variables.
-    ExpressionHandle expression = parsed(fieldText(formula->Content));
+    ExpressionHandle expression = parsed(fieldBytes(formula->Content));
     if (!expression) return;
     std::vector<QString> taken = taskNames(links_);
     nameVariables(
         namesOf(engine::variables(expression.get())), taken,
         [&](const QString &from, const QString &to) {
-            engine::setVariable(expression.get(), bytes(from), bytes(to));
+            engine::setVariable(expression.get(), toBaseString(from), toBaseString(to));
         },
         [&](const QString &name, const QString &taskName) {
             TaskLinkRow row{taskName, false, chosen.variable(formula, name), {}, {}, {}};
@@ -425,7 +410,7 @@ std::optional<QString> TaskModel::link() {
 
 void TaskModel::renameTaskVariable(const QString &from, const QString &to) {
     if (from == to) return;
-    engine::setVariable(taskCollection_.get(), bytes(from), bytes(to));
+    engine::setVariable(taskCollection_.get(), toBaseString(from), toBaseString(to));
     // Every row of that variable follows, not only the chosen one: rows
     // linked earlier share the name, and the system now knows only `to`.
     for (TaskLinkRow &row : links_)
@@ -444,7 +429,7 @@ TaskValueRow TaskModel::valueRow(const QString &name, const TaskLinkRow *first, 
     }
     if (!constants) return row;
     const Constant *constant = constants->value(toBase(name), nullptr);
-    if (constant && fromField(constant->Name) == row.texts.description) {
+    if (constant && fieldText(constant->Name) == row.texts.description) {
         row.texts.value = ValueToText(constant->Value);
         row.editable = false;
     }
@@ -463,7 +448,7 @@ void TaskModel::BuildValues() {
     Constants constants;
     for (void *object : selectAll(okConstant)) {
         const auto *constant = static_cast<const Constant *>(object);
-        const QByteArray mark = QByteArray::fromStdString(fieldText(constant->Mark));
+        const QByteArray mark = QByteArray::fromStdString(fieldBytes(constant->Mark));
         if (!constants.contains(mark)) constants.insert(mark, constant);
     }
     // The first links row of each task name describes the variable.
@@ -528,7 +513,7 @@ bool TaskModel::substituteSources(Collection working, uint16_t &code) {
             code = kInvalidCharacter;
             return false;
         }
-        code = engine::setVariable(working, bytes(row.texts.name), bytes(value));
+        code = engine::setVariable(working, toBaseString(row.texts.name), toBaseString(value));
         if (code != 0) return false;
         appendLine(protocol_->InitialData, sourceLine(row.texts));
     }
@@ -565,7 +550,7 @@ uint16_t TaskModel::calculate() {
     const engine::Result<CollectionHandle> calculated = engine::calculate(working.get());
     if (!calculated.ok()) return calculated.code;
     for (TaskValueRow &row : results_) {
-        const QString result = fromBase(engine::value(calculated.value.get(), bytes(row.texts.name)));
+        const QString result = fromBase(engine::value(calculated.value.get(), toBaseString(row.texts.name)));
         // An empty answer (the engine has no value for the name) stays
         // empty rather than reading as the number 0.
         row.texts.value = result.isEmpty()

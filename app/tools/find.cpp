@@ -23,11 +23,6 @@ const std::array<FindKindBox, 7> &boxes() {
     return list;
 }
 
-template <size_t N>
-QString text(const char (&field)[N]) {
-    return fromBase(field, N);
-}
-
 }  // namespace
 
 std::span<const FindKindBox> findKindBoxes() {
@@ -71,36 +66,36 @@ FindResult findResult(void *object, ObjectKind kind) {
     FindResult row{object, kind, {}, {}};
     switch (kind) {
         case okGroup:
-            row.name = text(static_cast<Group *>(object)->Name);
+            row.name = fieldText(static_cast<Group *>(object)->Name);
             break;
         case okComplex:
-            row.name = text(static_cast<Complex *>(object)->Name);
+            row.name = fieldText(static_cast<Complex *>(object)->Name);
             break;
         case okFormula: {
             const auto *formula = static_cast<Formula *>(object);
-            row.name = text(formula->Description);
-            row.mark = text(formula->Content);
+            row.name = fieldText(formula->Description);
+            row.mark = fieldText(formula->Content);
             break;
         }
         case okQuantity:
-            row.name = text(static_cast<Quantity *>(object)->Name);
+            row.name = fieldText(static_cast<Quantity *>(object)->Name);
             break;
         case okMeasure: {
             const auto *measure = static_cast<Measure *>(object);
-            row.name = text(measure->Name);
-            row.mark = text(measure->Mark);
+            row.name = fieldText(measure->Name);
+            row.mark = fieldText(measure->Mark);
             break;
         }
         case okConstant: {
             const auto *constant = static_cast<Constant *>(object);
-            row.name = text(constant->Name);
-            row.mark = text(constant->Mark);
+            row.name = fieldText(constant->Name);
+            row.mark = fieldText(constant->Mark);
             break;
         }
         case okVariable: {
             const auto *variable = static_cast<Variable *>(object);
-            row.name = text(variable->Description);
-            row.mark = text(variable->Mark);
+            row.name = fieldText(variable->Description);
+            row.mark = fieldText(variable->Mark);
             break;
         }
         default:
