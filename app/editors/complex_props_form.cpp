@@ -11,6 +11,7 @@
 #include "dialogs/dialog_kit.h"
 #include "tools/formula_form.h"
 #include "editors/labeled_edit.h"
+#include "editors/object_dialog_layout.h"
 #include "editors/picture_frame.h"
 
 namespace tessarin {
@@ -62,27 +63,13 @@ TComplexPropsForm::TComplexPropsForm(QWidget *parent)
     FormulaIDGrid->setColumnWidth(ComplexProps::kDescriptionColumn, 160);
     FormulaIDGrid->setColumnWidth(ComplexProps::kContentColumn, 220);
     fields->addWidget(FormulaIDGrid, 1);
-    VarsButton = new QPushButton(QStringLiteral("Список переменных"));
-    VarsButton->setObjectName(QStringLiteral("VarsButton"));
-    auto *varsRow = new QHBoxLayout;
-    varsRow->addWidget(VarsButton);
-    varsRow->addStretch();
-    fields->addLayout(varsRow);
-
-    PictureFrame = new TPictureFrame;
-    PictureFrame->setObjectName(QStringLiteral("PictureFrame"));
-    auto *top = new QHBoxLayout;
-    top->addLayout(fields, 1);
-    top->addWidget(PictureFrame);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(VarsFrame, 1);
-    const DialogButtons buttons = makeDialogButtons(*this, QStringLiteral("Complex_Edit"));
-    layout->addLayout(buttons.row);
-    OKButton = buttons.OKButton;
-    CancelButton = buttons.CancelButton;
-    HelpButton = buttons.HelpButton;
+    const ObjectDialogParts parts =
+        layOutObjectDialog(*this, fields, VarsFrame, QStringLiteral("Complex_Edit"), false);
+    VarsButton = parts.VarsButton;
+    PictureFrame = parts.PictureFrame;
+    OKButton = parts.buttons.OKButton;
+    CancelButton = parts.buttons.CancelButton;
+    HelpButton = parts.buttons.HelpButton;
 
     connect(DescriptionLabeledEdit, &QLineEdit::textChanged, this,
             &TComplexPropsForm::DescriptionLabeledEditChange);

@@ -10,6 +10,7 @@
 #include "dialogs/dialog_kit.h"
 #include "tools/formula_form.h"
 #include "editors/labeled_edit.h"
+#include "editors/object_dialog_layout.h"
 #include "editors/picture_frame.h"
 
 namespace tessarin {
@@ -42,28 +43,13 @@ TFormulaPropsForm::TFormulaPropsForm(QWidget *parent)
     contentRow->addWidget(ContentLabeledEdit);
     contentRow->addWidget(FormulaSpeedButton);
     fields->addLayout(contentRow);
-    VarsButton = new QPushButton(QStringLiteral("Список переменных"));
-    VarsButton->setObjectName(QStringLiteral("VarsButton"));
-    auto *varsRow = new QHBoxLayout;
-    varsRow->addWidget(VarsButton);
-    varsRow->addStretch();
-    fields->addLayout(varsRow);
-    fields->addStretch();
-
-    PictureFrame = new TPictureFrame;
-    PictureFrame->setObjectName(QStringLiteral("PictureFrame"));
-    auto *top = new QHBoxLayout;
-    top->addLayout(fields, 1);
-    top->addWidget(PictureFrame);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(VarsFrame, 1);
-    const DialogButtons buttons = makeDialogButtons(*this, QStringLiteral("Formula_Edit"));
-    layout->addLayout(buttons.row);
-    OKButton = buttons.OKButton;
-    CancelButton = buttons.CancelButton;
-    HelpButton = buttons.HelpButton;
+    const ObjectDialogParts parts =
+        layOutObjectDialog(*this, fields, VarsFrame, QStringLiteral("Formula_Edit"), true);
+    VarsButton = parts.VarsButton;
+    PictureFrame = parts.PictureFrame;
+    OKButton = parts.buttons.OKButton;
+    CancelButton = parts.buttons.CancelButton;
+    HelpButton = parts.buttons.HelpButton;
 
     connect(DescriptionLabeledEdit, &QLineEdit::textChanged, this,
             &TFormulaPropsForm::DescriptionLabeledEditChange);
