@@ -50,6 +50,14 @@ class BaseSession {
     // (it was then read back).
     OtherRead readOther(const QString &file, const std::function<void()> &read);
 
+    // Called after every change the user confirmed (an editor's entry that
+    // stored something, a paste, a merge), so that the change survives a
+    // crash of the program.
+    void confirmedChange() {}
+    // Another copy of the program writes this base: nothing may change it
+    // here, and it is never written from here.
+    bool readOnly() const { return false; }
+
     const QString &baseName() const { return baseName_; }
     bool isOpen() const { return open_; }
 
