@@ -42,12 +42,14 @@ enum HelpContext : int {
     kQuantityDialogContext = 90,
     kMeasureDialogContext = 91,
     kUnitsDialogContext = 92,
+    // "Тип объекта", the choice of what "Создать..." makes inside a group.
+    kObjectTypeContext = 93,
     // The file dialogs of "Подключить..." and "Добавить...".
     kBaseFileDialogContext = 1001,
 };
 
 // Every number above once, for checking against the help's table.
-inline constexpr int kHelpContexts[] = {1,  2,  4,  5,  10, 11, 48, 49, 50, 51, 52, 53, 55,  56,
-                                        57, 58, 59, 60, 61, 62, 63, 64, 65, 90, 91, 92, 1001};
+inline constexpr int kHelpContexts[] = {1,  2,  4,  5,  10, 11, 48, 49, 50, 51, 52, 53, 55, 56,
+                                        57, 58, 59, 60, 61, 62, 63, 64, 65, 90, 91, 92, 93, 1001};
 
 }  // namespace tessarin

@@ -9,10 +9,10 @@
 
 #include "controls/idcontrols.h"
 #include "dialogs/dialog_kit.h"
-#include "tools/formula_form.h"
 #include "editors/labeled_edit.h"
 #include "editors/object_dialog_layout.h"
 #include "editors/picture_frame.h"
+#include "tools/formula_form.h"
 
 namespace tessarin {
 
@@ -151,6 +151,15 @@ void TComplexPropsForm::FormulaSpeedButtonClick() {
     FormulaIDGrid->setCellText(ComplexProps::kContentColumn, row,
                                model_.rows()[static_cast<size_t>(row)].content);
     VarsButton->setEnabled(model_.VarsButtonEnabled());
+}
+
+bool TComplexPropsForm::readyToStore() {
+    // A list built just now goes without a check.
+    const bool ready = !model_.ListBuilt()
+                           ? model_.buildList()
+                           : VarsFrame->DimensionsChecked() || VarsFrame->DimensionsButtonClick();
+    refreshRules();
+    return ready;
 }
 
 void TComplexPropsForm::VarsButtonClick() {

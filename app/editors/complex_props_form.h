@@ -33,6 +33,10 @@ class TComplexPropsForm : public QDialog {
     TVarsFrame &varsFrame() const { return *VarsFrame; }
     const Picture *picture() const;
 
+    // As the formula dialog's: the list built from the formulas as they
+    // stand, or its dimensions checked.
+    bool readyToStore();
+
   private:
     void DescriptionLabeledEditChange(const QString &text);
     void FormulaIDGridSetEditText(int column, int row, const QString &text);

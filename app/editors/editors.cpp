@@ -1,6 +1,6 @@
 #include "editors/editors.h"
 
-#include "editors/no_editors.h"
+#include "editors/dialog_editors.h"
 
 namespace tessarin {
 
@@ -9,7 +9,7 @@ namespace {
 Editors *installed = nullptr;
 
 Editors &programEditors() {
-    static NoEditors own;
+    static DialogEditors own;
     return own;
 }
 

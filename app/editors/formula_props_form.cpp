@@ -8,10 +8,10 @@
 #include <QVBoxLayout>
 
 #include "dialogs/dialog_kit.h"
-#include "tools/formula_form.h"
 #include "editors/labeled_edit.h"
 #include "editors/object_dialog_layout.h"
 #include "editors/picture_frame.h"
+#include "tools/formula_form.h"
 
 namespace tessarin {
 
@@ -93,6 +93,15 @@ void TFormulaPropsForm::FormulaSpeedButtonClick() {
     QString text = ContentLabeledEdit->text();
     // The text returned counts as an edit of the formula text.
     if (RunFormula(text, this)) ContentLabeledEdit->setText(text);
+}
+
+bool TFormulaPropsForm::readyToStore() {
+    // A list built just now goes without a check.
+    const bool ready = !model_.ListBuilt()
+                           ? model_.buildList()
+                           : VarsFrame->DimensionsChecked() || VarsFrame->DimensionsButtonClick();
+    refreshRules();
+    return ready;
 }
 
 void TFormulaPropsForm::VarsButtonClick() {

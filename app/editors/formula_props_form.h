@@ -31,6 +31,12 @@ class TFormulaPropsForm : public QDialog {
     // The illustration to store; null for none.
     const Picture *picture() const;
 
+    // Whether what the dialog holds may be stored after OK: a list not
+    // built since the text last changed is built (a text that does not
+    // parse has its message and is not ready); a list built before has its
+    // dimensions checked unless they were.
+    bool readyToStore();
+
   private:
     void DescriptionLabeledEditChange(const QString &text);
     void ContentLabeledEditChange(const QString &text);

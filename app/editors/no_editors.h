@@ -1,5 +1,5 @@
-// The editors until the dialogs exist: every entry changes nothing and
-// answers false, as a cancelled dialog does.
+// Editors that never open a dialog: every entry changes nothing and answers
+// false, as a cancelled dialog does.
 #pragma once
 
 #include "editors/editors.h"
