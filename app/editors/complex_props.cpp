@@ -40,6 +40,9 @@ void ComplexProps::LoadFormulas(const std::vector<const Formula *> &formulas) {
     for (const Formula *formula : formulas)
         if (formula) rows_.push_back({fieldText(formula->Description), fieldText(formula->Content)});
     markStale();
+    // The duplicate's rows are part of its loading: a copy that needs no
+    // change (pasted into another group) can be confirmed as it stands.
+    evaluateOK();
 }
 
 QString ComplexProps::description() const {

@@ -33,7 +33,8 @@ class ComplexProps {
     // Copies `complex`, remembers it as the source and takes its stored
     // formulas as the rows; a complex with a name gets its list at once.
     void Load(Complex &complex);
-    // Duplicate mode: the rows become the given formulas' (read only).
+    // Duplicate mode: the rows become the given formulas' (read only), and
+    // OK is evaluated for them as on loading.
     void LoadFormulas(const std::vector<const Formula *> &formulas);
 
     QString description() const;

@@ -35,8 +35,11 @@ Widget *control(QDialog &dialog, const char *name) {
     return found;
 }
 
+// As the user types: the text changes, and it was edited.
 void type(QDialog &dialog, const char *edit, const QString &text) {
-    control<QLineEdit>(dialog, edit)->setText(text);
+    auto *line = control<QLineEdit>(dialog, edit);
+    line->setText(text);
+    emit line->textEdited(text);
 }
 
 QString textOf(QDialog &dialog, const char *edit) {
@@ -662,11 +665,11 @@ TEST_F(ComplexDispatch, ChangeRecreatesTheFormulasAndARefusalThenCancelKeepsTheP
         auto *grid = control<TIDGrid>(dialog, "FormulaIDGrid");
         grid->setCurrentRow(0);
         control<QToolButton>(dialog, "DeleteSpeedButton")->click();
-        addRow(dialog, QStringLiteral("Путь"), QStringLiteral("s=a*t^2/2"));
+        addRow(dialog, QStringLiteral("Путь"), QStringLiteral("s=a*t*t/2"));
         return pressOK(dialog);
     });
     ASSERT_TRUE(editors().EditComplex(EditMode::Change, complex, nullptr, nullptr));
-    EXPECT_EQ(contentsOf(complex), QStringList({"v=a*t", "s=a*t^2/2"}));
+    EXPECT_EQ(contentsOf(complex), QStringList({"v=a*t", "s=a*t*t/2"}));
     EXPECT_EQ(count(okFormula), 2);
     EXPECT_EQ(marksOf(okComplex, complex), QStringList({"a", "s", "t", "v"}))
         << "a change stores every variable";
