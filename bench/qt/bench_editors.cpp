@@ -2,8 +2,8 @@
 // storing a new formula of 20 described variables through "Создать
 // формулу", with a driver that fills the dialog as a user does (the text,
 // "Список переменных", a description and a unit for every variable) and
-// presses OK.  The figure is the whole call; the counters split off what the
-// driver itself spends filling the dialog.
+// presses OK.  The figure is the whole call; the counters split its
+// processor time into what the driver spends filling the dialog and the rest.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -11,7 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <chrono>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -145,7 +145,14 @@ class DrivenPlatform : public SilentPlatform {
     int runModal(QDialog &dialog) override { return driver ? driver(dialog) : QDialog::Rejected; }
 };
 
-using Clock = std::chrono::steady_clock;
+// The main thread's processor time: the program does all its work there,
+// and unlike the wall clock it does not grow with the load of other
+// processes on the machine.
+double threadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 void BM_StoreNewFormulaOfTwentyDescribedVariables(benchmark::State &state) {
     QTemporaryDir dir;
@@ -170,11 +177,11 @@ void BM_StoreNewFormulaOfTwentyDescribedVariables(benchmark::State &state) {
     state.counters["objects"] = objectCount();
 
     auto platform = std::make_unique<DrivenPlatform>();
-    Clock::duration driving{};
+    double driving = 0, total = 0;
     int stored = 0, iteration = 0;
     QString content;
     platform->driver = [&](QDialog &dialog) {
-        const Clock::time_point begin = Clock::now();
+        const double begin = threadSeconds();
         auto &form = static_cast<TFormulaPropsForm &>(dialog);
         form.findChild<QLineEdit *>(QStringLiteral("DescriptionLabeledEdit"))
             ->setText(QStringLiteral("Сумма"));
@@ -186,7 +193,7 @@ void BM_StoreNewFormulaOfTwentyDescribedVariables(benchmark::State &state) {
                     sizeof row->Description);
             row->Tie = base.lengthTie;
         }
-        driving += Clock::now() - begin;
+        driving += threadSeconds() - begin;
         return int(QDialog::Accepted);
     };
     for (auto _ : state) {
@@ -196,15 +203,23 @@ void BM_StoreNewFormulaOfTwentyDescribedVariables(benchmark::State &state) {
         auto *formula = static_cast<Formula *>(NewObject(okFormula));
         formula->Group = base.groups[static_cast<size_t>(iteration % kGroups)];
         state.ResumeTiming();
-        if (editors().EditFormula(EditMode::Create, formula, nullptr)) {
+        const double begin = threadSeconds();
+        const bool accepted = editors().EditFormula(EditMode::Create, formula, nullptr);
+        total += threadSeconds() - begin;
+        if (accepted) {
             ++stored;
         } else {
             void *unstored = formula;
             DisposeObject(&unstored);
         }
     }
-    const double drivingMs = std::chrono::duration<double, std::milli>(driving).count();
-    state.counters["driver_ms"] = benchmark::Counter(drivingMs, benchmark::Counter::kAvgIterations);
+    // Processor time of the whole call, of the driver filling the dialog
+    // (the text parsed, the list built and shown), and of the rest: the
+    // dialog made and closed, the check at OK, and the storing.
+    state.counters["call_cpu_ms"] = benchmark::Counter(total * 1e3, benchmark::Counter::kAvgIterations);
+    state.counters["driver_cpu_ms"] = benchmark::Counter(driving * 1e3, benchmark::Counter::kAvgIterations);
+    state.counters["entry_cpu_ms"] =
+        benchmark::Counter((total - driving) * 1e3, benchmark::Counter::kAvgIterations);
     state.counters["stored"] = stored;
     if (stored != iteration) state.SkipWithError("a formula was not stored");
     platform.reset();
