@@ -420,6 +420,28 @@ std::vector<long double> candidates(const Residual &f) {
             found.push_back(brentRoot(f, x[i], x[i + 1], y[i], y[i + 1]));
         }
     }
+    // A relation defined on one side of a sample only (sqrt of something
+    // that changes sign): the edge of its domain is found by bisection, and
+    // a root between the edge and the defined sample is bracketed from there.
+    for (size_t i = 0; i + 1 < x.size(); ++i) {
+        if (std::isfinite(y[i]) == std::isfinite(y[i + 1])) continue;
+        const size_t defined = std::isfinite(y[i]) ? i : i + 1;
+        long double inside = x[defined], outside = x[defined == i ? i + 1 : i], fInside = y[defined];
+        for (int step = 0; step < 80 && !indistinct(inside, outside); ++step) {
+            const long double middle = (inside + outside) / 2, fMiddle = f(middle);
+            if (std::isfinite(fMiddle)) {
+                inside = middle;
+                fInside = fMiddle;
+            } else {
+                outside = middle;
+            }
+        }
+        if (fInside == 0) {
+            found.push_back(inside);
+        } else if (y[defined] != 0 && (fInside > 0) != (y[defined] > 0)) {
+            found.push_back(brentRoot(f, inside, x[defined], fInside, y[defined]));
+        }
+    }
     // Minima of |f| between samples of one sign; only a bounded number, the
     // deepest first, so an oscillating relation cannot run away.
     struct Dip {
