@@ -220,31 +220,39 @@ int solveFormula(const Request &request, bool valuesComplete, std::ostream &out)
 
 // ------------------------------------------------------------ systems
 
-int solveSystemRequest(const Request &request, bool valuesComplete, std::ostream &out) {
+// The names a system's transposition takes as given: those with values
+// and the system's sources (names that stand alone on no side), but never
+// a wanted one.
+std::vector<std::string> givenNames(const Request &request, Collection system) {
+    std::vector<std::string> names;
+    for (const engine::Assignment &given : request.given) names.push_back(given.name);
+    for (const std::string &name : engine::variableSplit(system).sources)
+        if (!contains(names, name) && !contains(request.wanted, name)) names.push_back(name);
+    return names;
+}
+
+int solveSystemRequest(const Request &request, std::ostream &out) {
     engine::Result<engine::CollectionHandle> system = engine::parseCollection(request.formulas);
-    std::vector<std::string> givenNames;
-    for (const engine::Assignment &given : request.given) givenNames.push_back(given.name);
-    engine::Result<engine::Solved> solved = engine::transpose(system.value.get(), givenNames, request.wanted);
+    engine::Result<engine::Solved> solved =
+        engine::transpose(system.value.get(), givenNames(request, system.value.get()), request.wanted);
     if (solved.ok()) {
         Collection collection = solved.value.collection.get();
         for (const engine::Assignment &given : request.given) engine::setVariable(collection, given.name, given.value);
         engine::Result<engine::CollectionHandle> calculated = engine::calculate(collection);
         if (!calculated.ok()) unsolved(engineMessage(calculated.code));
-        if (!valuesComplete) {
-            for (int32_t i = 0; i < engine::size(calculated.value.get()); ++i)
-                out << engine::text(engine::member(calculated.value.get(), i)) << "\n";
-            return kExitOk;
-        }
+        std::vector<std::string> lines;
         for (const std::string &name : request.wanted) {
             const engine::Result<long double> number = engine::textValue(engine::value(calculated.value.get(), name));
-            if (!number.ok()) unsolved("the value of " + name + " is no number");
-            out << name << " = " << shownNumber(number.value) << "\n";
+            if (!number.ok()) break;
+            lines.push_back(name + " = " + shownNumber(number.value));
         }
+        if (lines.size() < request.wanted.size()) {
+            lines.clear();
+            for (int32_t i = 0; i < engine::size(calculated.value.get()); ++i)
+                lines.push_back(engine::text(engine::member(calculated.value.get(), i)));
+        }
+        for (const std::string &line : lines) out << line << "\n";
         return kExitOk;
-    }
-    if (!valuesComplete) {
-        unsolved(engineMessage(solved.code) + ": the system can be solved numerically once " +
-                 joined(missingValues(request, engine::variables(system.value.get()))) + " have values");
     }
     const engine::SystemSolution solution = engine::solveSystem(request.formulas, request.given);
     switch (solution.outcome) {
@@ -259,7 +267,8 @@ int solveSystemRequest(const Request &request, bool valuesComplete, std::ostream
         badInput("formula " + request.formulas[solution.badMember] + ": " +
                  (solution.code ? engineMessage(solution.code) : "not an equation with a single \"=\""));
     case engine::NumericOutcome::kNotDetermined:
-        unsolved("the system has fewer formulas than variables to find");
+        unsolved(engineMessage(solved.code) + ": the system can be solved numerically once " +
+                 joined(missingValues(request, engine::variables(system.value.get()))) + " have values");
     case engine::NumericOutcome::kNoRoot:
         unsolved("the formula " + request.formulas[solution.badMember] + " cannot hold with these values" +
                  (solution.code ? ": " + engineMessage(solution.code) : ""));
@@ -282,10 +291,9 @@ int run_solve(std::span<const std::string> arguments, std::ostream &out, std::os
             ~Done() { SolverDone(); }
         } done;
         const std::vector<std::string> names = checkRequest(request);
-        const bool valuesComplete = missingValues(request, names).empty();
         if (request.formulas.size() == 1 && request.wanted.size() == 1)
-            return solveFormula(request, valuesComplete, out);
-        return solveSystemRequest(request, valuesComplete, out);
+            return solveFormula(request, missingValues(request, names).empty(), out);
+        return solveSystemRequest(request, out);
     } catch (const SolveError &e) {
         err << "tessarin-base solve: " << e.what() << "\n";
         if (e.exitCode() == kExitBadInput) err << "Try 'tessarin-base solve --help'.\n";
