@@ -233,13 +233,17 @@ bool verifiedAlong(std::string_view formula, const std::vector<Assignment> &give
     const long double x = values[moved];
     long double terms = 0;
     if (x != 0) {
+        // At the edge of the relation's domain only one side calculates.
+        int sidesCalculated = 0;
         for (const long double factor : {1 + kEta, 1 - kEta}) {
             values[moved] = x * factor;
             const Sides near = originalSides(formula, given, names, values);
-            if (!near.ok()) return false;
+            if (!near.ok()) continue;
+            ++sidesCalculated;
             if (std::fabs(near.residual()) < std::fabs(r)) return false;
             terms = std::max(terms, std::fabs(near.residual() - r) / kEta);
         }
+        if (sidesCalculated == 0) return false;
     }
     return std::fabs(r) <= kVerifyTolerance * std::max(at.size(), terms);
 }
@@ -263,10 +267,11 @@ class Residual {
     PreparedRelation relation_;
 };
 
-// Sample points: zero and both signs of 10^(k/3) for k over 1e-12 ... 1e12.
+// Sample points: zero and both signs of 10^(k/2) for k over 1e-12 ... 1e12;
+// roots closer together than a step show as a dip of |f| between samples.
 const std::vector<long double> &scanPoints() {
     static const std::vector<long double> points = [] {
-        constexpr int kPerDecade = 3, kFrom = -12 * kPerDecade, kTo = 12 * kPerDecade;
+        constexpr int kPerDecade = 2, kFrom = -12 * kPerDecade, kTo = 12 * kPerDecade;
         std::vector<long double> positive;
         for (int k = kFrom; k <= kTo; ++k) positive.push_back(std::pow(10.0L, static_cast<long double>(k) / kPerDecade));
         std::vector<long double> all;
@@ -348,9 +353,9 @@ Minimum minimiseMagnitude(const Residual &f, long double a, long double b, long 
     constexpr long double kGolden = 0.3819660112501051518L;
     long double x = inner, w = inner, v = inner, fx = std::fabs(fInner), fw = fx, fv = fx, d = 0, e = 0;
     const bool positive = fInner > 0;
-    for (int iteration = 0; iteration < 80; ++iteration) {
+    for (int iteration = 0; iteration < 60; ++iteration) {
         const long double middle = (a + b) / 2;
-        const long double tolerance = 1e-12L * std::fabs(x) + 1e-300L;
+        const long double tolerance = 1e-10L * std::fabs(x) + 1e-300L;
         if (std::fabs(x - middle) <= 2 * tolerance - (b - a) / 2) break;
         bool golden = true;
         if (std::fabs(e) > tolerance) {
@@ -426,20 +431,23 @@ std::vector<long double> candidates(const Residual &f) {
     for (size_t i = 0; i + 1 < x.size(); ++i) {
         if (std::isfinite(y[i]) == std::isfinite(y[i + 1])) continue;
         const size_t defined = std::isfinite(y[i]) ? i : i + 1;
-        long double inside = x[defined], outside = x[defined == i ? i + 1 : i], fInside = y[defined];
-        for (int step = 0; step < 80 && !indistinct(inside, outside); ++step) {
+        long double inside = x[defined], outside = x[defined == i ? i + 1 : i];
+        const bool positive = y[defined] > 0;
+        for (int step = 0; step < 60 && !indistinct(inside, outside); ++step) {
             const long double middle = (inside + outside) / 2, fMiddle = f(middle);
-            if (std::isfinite(fMiddle)) {
-                inside = middle;
-                fInside = fMiddle;
-            } else {
+            if (!std::isfinite(fMiddle)) {
                 outside = middle;
+            } else if (fMiddle == 0) {
+                found.push_back(middle);
+                break;
+            } else if ((fMiddle > 0) != positive) {
+                found.push_back(brentRoot(f, middle, x[defined], fMiddle, y[defined]));
+                break;
+            } else {
+                inside = middle;
             }
-        }
-        if (fInside == 0) {
-            found.push_back(inside);
-        } else if (y[defined] != 0 && (fInside > 0) != (y[defined] > 0)) {
-            found.push_back(brentRoot(f, inside, x[defined], fInside, y[defined]));
+            // At the edge itself (sqrt(u) = 0 where u reaches 0): a candidate.
+            if (step == 59 || indistinct(inside, outside)) found.push_back(inside);
         }
     }
     // Minima of |f| between samples of one sign; only a bounded number, the
@@ -533,6 +541,20 @@ Roots solveForRoots(std::string_view formula, std::string_view unknown, const st
     const std::vector<std::string> unknownName{std::string(unknown)};
     for (const long double x : found) {
         if (verifiedAlong(formula, given, unknownName, {x}, 0)) roots.values.push_back(x);
+    }
+    // Rounding noise about a root of even multiplicity can change sign and
+    // split it in two close roots; where the residual stays at noise level
+    // between them too, they are one root, its middle.
+    for (size_t i = 0; i + 1 < roots.values.size();) {
+        const long double a = roots.values[i], b = roots.values[i + 1];
+        const long double middle = asShown((a + b) / 2);
+        if (std::fabs(b - a) <= 1e-6L * std::max(std::fabs(a), std::fabs(b)) &&
+            verifiedAlong(formula, given, unknownName, {middle}, 0)) {
+            roots.values[i] = middle;
+            roots.values.erase(roots.values.begin() + i + 1);
+        } else {
+            ++i;
+        }
     }
     roots.outcome = roots.values.empty() ? NumericOutcome::kNoRoot : NumericOutcome::kSolved;
     roots.shown = shownRoot(roots.values);

@@ -173,6 +173,23 @@ TEST_F(Numeric, FindsRootsOfEvenMultiplicity) {
     }
 }
 
+// Roots where the relation stops being defined (a root under sqrt reaching
+// zero) and next to it.
+TEST_F(Numeric, FindsRootsAtTheEdgeOfTheDomain) {
+    const std::vector<std::pair<const char *, std::vector<long double>>> cases = {
+        {"y=sqrt(x-5)", {5}},
+        {"y=sqrt(x-5)-0.001", {5.000001L}},
+        {"y=sqrt(sqr(x)-4)", {-2, 2}},
+    };
+    for (const auto &[formula, expected] : cases) {
+        const Roots roots = solveForRoots(formula, "x", {{"y", "0"}});
+        ASSERT_EQ(roots.outcome, NumericOutcome::kSolved) << formula;
+        ASSERT_EQ(roots.values.size(), expected.size()) << formula;
+        for (size_t i = 0; i < expected.size(); ++i)
+            EXPECT_NEAR(static_cast<double>(roots.values[i]), static_cast<double>(expected[i]), 1e-9) << formula;
+    }
+}
+
 // No real root, and sign changes that are no roots (a pole, a jump), give
 // nothing: a value that does not satisfy the relation is never handed back.
 TEST_F(Numeric, GivesNoRootWhereThereIsNone) {
