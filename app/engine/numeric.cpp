@@ -661,6 +661,19 @@ class NewtonSystem {
         return x;
     }
 
+    // The sum of the squared residuals, each relative to its sides.
+    long double misfit(const Vector &x) const {
+        Vector sizes(members_.size());
+        const Vector r = residuals(x, nullptr, &sizes);
+        long double sum = 0;
+        for (size_t i = 0; i < r.size(); ++i) {
+            if (!std::isfinite(r[i])) return std::numeric_limits<long double>::infinity();
+            const long double relative = sizes[i] > 0 ? r[i] / sizes[i] : r[i];
+            sum += relative * relative;
+        }
+        return sum;
+    }
+
   private:
     Vector residuals(const Vector &x, const Vector *scale, Vector *sizes) const {
         Vector r(members_.size());
@@ -720,6 +733,12 @@ bool systemVerified(const std::vector<std::string> &formulas, const std::vector<
         if (!holds) return false;
     }
     return true;
+}
+
+long double roundedTo12Digits(long double v) {
+    if (v == 0 || !std::isfinite(v)) return v;
+    const long double scale = std::pow(10.0L, 11 - std::floor(std::log10(std::fabs(v))));
+    return asShown(std::round(v * scale) / scale);
 }
 
 // Starting points: every unknown at one value, over several magnitudes and both signs.
@@ -790,6 +809,11 @@ SystemSolution solveSystem(const std::vector<std::string> &formulas, const std::
         std::optional<Vector> end = newton.run(Vector(n, start));
         if (!end) continue;
         for (long double &v : *end) v = asShown(v);
+        // Newton leaves the last digits to rounding noise (4.00000000000001
+        // for 4): twelve digits are kept when they fit no worse.
+        Vector rounded = *end;
+        for (long double &v : rounded) v = roundedTo12Digits(v);
+        if (newton.misfit(rounded) <= newton.misfit(*end)) *end = rounded;
         if (!systemVerified(activeFormulas, given, variablesLeft, *end, active)) continue;
         const bool positive = std::all_of(end->begin(), end->end(), [](long double v) { return v > 0; });
         if (!chosen) chosen = end;
