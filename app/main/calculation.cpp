@@ -9,6 +9,7 @@
 #include "engine/engine.h"
 #include "main/base_lists.h"
 #include "main/main_form.h"
+#include "main/numeric_calculation.h"
 #include "main/report_form.h"
 #include "main/solver_messages.h"
 #include "platform/platform.h"
@@ -21,6 +22,8 @@ namespace {
 // The engine's code for a character it cannot read; a typed value that has
 // no Windows-1251 form is refused with it before it reaches the engine.
 constexpr uint16_t kInvalidCharacter = 2;
+// The engine's code for a variable that occurs more than once: found numerically.
+constexpr uint16_t kOccursMoreThanOnce = 32;
 
 // Shows the engine's failure `code`; true when it is one.
 bool engineFailed(engine::Code code) {
@@ -97,6 +100,23 @@ bool substituteSources(const TIDGrid *grid, QString &initialData, Parsed parsed)
     return true;
 }
 
+// Whether every source row has a value (none stays a symbol).
+bool allSourcesGiven(const TIDGrid *grid) {
+    for (int row = 0; row < grid->RowCount(); ++row)
+        if (grid->CellText(kVariableValueColumn, row).trimmed().isEmpty()) return false;
+    return true;
+}
+
+// The engine's texts of the source rows' values, in base units.
+std::vector<NumericSource> numericSources(const TIDGrid *grid) {
+    std::vector<NumericSource> sources;
+    for (int row = 0; row < grid->RowCount(); ++row) {
+        const VariableRowTexts texts = rowTexts(grid, row);
+        sources.push_back({texts.name, sourceValueText(texts, rowCoefficient(grid, row))});
+    }
+    return sources;
+}
+
 // Writes the engine's result `result` into the result row in the row's unit.
 // An empty result (the engine has no value for the name) stays empty rather
 // than reading as the number 0.
@@ -162,6 +182,8 @@ bool TMainForm::CalcFormula() {
     engine::Result<engine::ExpressionHandle> parsed = engine::parse(toBase(shown).toStdString());
     State.setExpression(std::move(parsed.value));
     if (engineFailed(parsed.code)) return false;
+    if (needsNumericSolution(shown, ResultIDGrid->CellText(kVariableNameColumn, 0)))
+        return calcFormulaNumerically(*formula, shown);
     if (!substituteSources(VarsIDGrid, protocol.InitialData, State.CurrentExpression())) return false;
 
     protocol.Unknowns = unknownLine(rowTexts(ResultIDGrid, 0));
@@ -193,6 +215,7 @@ bool TMainForm::CalcComplex() {
         engine::Result<engine::Solved> solved =
             engine::transpose(State.CurrentCollection(), rowNames(VarsIDGrid), rowNames(ResultIDGrid));
         derivation = fromBase(solved.value.derivation);
+        if (solved.code != 0 && allSourcesGiven(VarsIDGrid)) return calcComplexNumerically(complex);
         if (engineFailed(solved.code)) {
             State.SplitChanged = false;
             SelectObject(okComplex, complex);
@@ -226,6 +249,57 @@ bool TMainForm::CalcComplex() {
     return true;
 }
 
+bool TMainForm::calcFormulaNumerically(const Formula &formula, const QString &shown) {
+    Protocol &protocol = State.protocol();
+    if (!substituteSources(VarsIDGrid, protocol.InitialData, State.CurrentExpression())) return false;
+    const VariableRowTexts wanted = rowTexts(ResultIDGrid, 0);
+    protocol.Unknowns = unknownLine(wanted);
+    protocol.Formulas = formulaLine(fieldText(formula.Description), fieldText(formula.Content));
+    protocol.Derivation = numericDerivationLine(wanted.name, shown);
+    protocol.Substitution = expressionText(State.CurrentExpression());
+    const NumericFormulaAnswer answer = solveFormulaNumerically(shown, wanted.name, numericSources(VarsIDGrid));
+    if (answer.outcome != NumericFormulaAnswer::Outcome::Solved) {
+        const bool hint = answer.outcome == NumericFormulaAnswer::Outcome::NeedsValues;
+        platform().message(hint ? MessageKind::Hint : MessageKind::Error, answer.message);
+        return false;
+    }
+    showResult(ResultIDGrid, 0, answer.roots[answer.shown]);
+    protocol.Answer = answerLine(rowTexts(ResultIDGrid, 0));
+    const QString roots = numericRootsLine(wanted.name, answer.roots, rowCoefficient(ResultIDGrid, 0), wanted.unit);
+    if (!roots.isEmpty()) appendLine(protocol.Answer, roots);
+    ResultIDGrid->viewport()->update();
+    return true;
+}
+
+bool TMainForm::calcComplexNumerically(Complex *complex) {
+    Protocol &protocol = State.protocol();
+    if (!substituteSources(VarsIDGrid, protocol.InitialData, State.CurrentCollection())) return false;
+    QStringList contents;
+    for (void *member : selectChildren(okComplex, complex, okFormula)) {
+        const auto *formula = static_cast<const Formula *>(member);
+        contents << fieldText(formula->Content);
+        appendLine(protocol.Formulas, formulaLine(fieldText(formula->Description), contents.back()));
+    }
+    for (int row = 0; row < ResultIDGrid->RowCount(); ++row)
+        appendLine(protocol.Unknowns, unknownLine(rowTexts(ResultIDGrid, row)));
+    protocol.Derivation = numericSystemDerivationLine();
+    const int32_t amount = engine::size(State.CurrentCollection());
+    for (int32_t index = 0; index < amount; ++index)
+        appendLine(protocol.Substitution, expressionText(engine::member(State.CurrentCollection(), index)));
+    const NumericSystemAnswer answer = solveSystemNumerically(contents, numericSources(VarsIDGrid));
+    if (!answer.solved) {
+        platform().message(MessageKind::Error, answer.message);
+        return false;
+    }
+    for (int row = 0; row < ResultIDGrid->RowCount(); ++row) {
+        const int index = answer.names.indexOf(ResultIDGrid->CellText(kVariableNameColumn, row));
+        showResult(ResultIDGrid, row, index >= 0 ? answer.values[index] : QString());
+        appendLine(protocol.Answer, answerLine(rowTexts(ResultIDGrid, row)));
+    }
+    ResultIDGrid->viewport()->update();
+    return true;
+}
+
 // ---------------------------------------------------------------- variable buttons
 
 void TMainForm::ToResultSpeedButtonClick() {
@@ -253,6 +327,11 @@ void TMainForm::solveCurrentFormula() {
     State.Transposed = true;
     const std::string name = toBase(ResultIDGrid->CellText(kVariableNameColumn, 0)).toStdString();
     engine::Result<engine::ExpressionHandle> solved = engine::transpose(State.CurrentExpression(), name);
+    if (parsed.ok() && solved.code == kOccursMoreThanOnce) {
+        // Found as a number at F9; the list keeps the stored formula.
+        ObjectsIDGrid->setCellText(kObjectFormulaColumn, ObjectsIDGrid->CurrentRow(), fieldText(formula->Content));
+        return;
+    }
     // A stored formula that does not parse is not solved from what the
     // engine read of it.
     if (engineFailed(solved.code != 0 ? solved.code : parsed.code)) {

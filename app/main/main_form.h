@@ -221,6 +221,9 @@ class TMainForm : public QMainWindow, private MainFormCommands, private MainForm
     // Calculation (calculation.cpp).
     void calculateOnFormulasPage();
     void solveCurrentFormula();
+    // A result the engine cannot isolate, found as a number.
+    bool calcFormulaNumerically(const Formula &formula, const QString &shown);
+    bool calcComplexNumerically(Complex *complex);
 
     friend struct MainFormProbe;
     ObjectState State;

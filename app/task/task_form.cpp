@@ -433,7 +433,10 @@ void TTaskForm::ExcludeSpeedButtonClick() {
 
 void TTaskForm::CalcSpeedButtonClick() {
     const uint16_t code = Model.calculate();
-    if (code != 0) ShowSolverError(code);
+    if (code == TaskModel::kNumericFailure)
+        platform().message(MessageKind::Error, Model.numericFailure());
+    else if (code != 0)
+        ShowSolverError(code);
     showValueRows(ResultIDGrid, Model.results());
     UpdateButtons();
 }

@@ -6,6 +6,7 @@
 
 #include "engine/engine.h"
 #include "main/base_lists.h"
+#include "main/numeric_calculation.h"
 #include "platform/text.h"
 
 namespace tessarin {
@@ -520,6 +521,33 @@ bool TaskModel::substituteSources(Collection working, uint16_t &code) {
     return true;
 }
 
+uint16_t TaskModel::calculateNumerically() {
+    uint16_t code = 0;
+    CollectionHandle working = copyOf(taskCollection_.get());
+    if (!substituteSources(working.get(), code)) return code;
+    for (const TaskValueRow &row : results_) appendLine(protocol_->Unknowns, unknownLine(row.texts));
+    protocol_->Formulas = formulaLines_;
+    protocol_->Derivation = numericSystemDerivationLine();
+    protocol_->Substitution = memberTexts(working.get()).join(QStringLiteral("\r\n"));
+    std::vector<NumericSource> sources;
+    for (const TaskValueRow &row : sources_)
+        sources.push_back({row.texts.name, sourceValueText(row.texts, coefficientOf(row.variable))});
+    const NumericSystemAnswer answer = solveSystemNumerically(memberTexts(taskCollection_.get()), sources);
+    if (!answer.solved) {
+        numericFailure_ = answer.message;
+        return kNumericFailure;
+    }
+    for (TaskValueRow &row : results_) {
+        const int index = answer.names.indexOf(row.texts.name);
+        row.texts.value = index < 0 ? QString()
+                                    : resultValueText(answer.values[index], tied(row.variable),
+                                                      coefficientOf(row.variable));
+        appendLine(protocol_->Answer, answerLine(row.texts));
+    }
+    calculated_ = true;
+    return 0;
+}
+
 uint16_t TaskModel::calculate() {
     protocol_ = std::make_unique<Protocol>();
     calculated_ = false;
@@ -534,7 +562,12 @@ uint16_t TaskModel::calculate() {
     if (splitChanged_) {
         engine::Result<engine::Solved> solved =
             engine::transpose(taskCollection_.get(), rowNames(sources_), rowNames(results_));
-        if (!solved.ok()) return solved.code;
+        if (!solved.ok()) {
+            const bool allGiven = std::all_of(sources_.begin(), sources_.end(), [](const TaskValueRow &row) {
+                return !row.texts.value.trimmed().isEmpty();
+            });
+            return allGiven ? calculateNumerically() : solved.code;
+        }
         working = std::move(solved.value.collection);
         derivation = fromBase(solved.value.derivation);
     } else {

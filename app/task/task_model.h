@@ -103,6 +103,10 @@ class TaskModel {
     // "Расчёт": 0 on success, else the engine's result code, with the
     // protocol as far as it got and the values left as the user typed them.
     uint16_t calculate();
+    // What `calculate` answers when the system was solved numerically and
+    // no verified solution was found; `numericFailure()` says why.
+    static constexpr uint16_t kNumericFailure = 0xFFFF;
+    const QString &numericFailure() const { return numericFailure_; }
 
     // Button rules.
     bool forwardEnabled() const { return checkedFormulas_ > 0 && !formulas_.empty(); }
@@ -130,6 +134,10 @@ class TaskModel {
     static TaskValueRow valueRow(const QString &name, const TaskLinkRow *first, const Constants *constants);
     void splitChanged();
     bool substituteSources(Collection working, uint16_t &code);
+    // The system the engine cannot solve for the results, every source
+    // given a number: solved by Newton's method and verified.
+    uint16_t calculateNumerically();
+    QString numericFailure_;
 
     int step_ = kChooseStep;
     std::vector<TaskFormulaRow> formulas_;

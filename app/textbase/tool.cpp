@@ -15,6 +15,7 @@
 #include "base.h"
 #include "base_view.h"
 #include "checker.h"
+#include "solve_command.h"
 #include "solver.h"
 #include "textform.h"
 
@@ -39,6 +40,8 @@ Commands:
   check BASE.tob | FILE.json...     check formulas, ties, units, dimensions and
                                     clashes; one line per problem
   stats BASE.tob | FILE.json...     the number of objects of each kind
+  solve -e FORMULA... --for NAME... solve formulas for any of their variables,
+        [NAME=VALUE]...             symbolically or numerically (solve --help)
   help, --help, -h                  this text
 
 Inputs: a file that begins with the signature of a base file is a base; any
@@ -334,6 +337,7 @@ int run_stats(const Arguments &arguments, std::ostream &out) {
 }  // namespace
 
 int run_tool(std::span<const std::string> arguments, std::ostream &out, std::ostream &err) {
+    if (!arguments.empty() && arguments[0] == "solve") return run_solve(arguments.subspan(1), out, err);
     try {
         const Arguments parsed = parse_arguments(arguments);
         const std::string &command = parsed.command;

@@ -28,11 +28,11 @@ class Calculation : public WindowOnBase {
         DimensionClass *length = addDimension(kLength);
         DimensionClass *time = addDimension(kTime);
         distance = addQuantity("Длина", length);
-        Quantity *duration = addQuantity("Время", time);
+        duration = addQuantity("Время", time);
         metre = addMeasure("м", "метр", 1, length);
         kilometre = addMeasure("км", "километр", 1000, length);
         Measure *millimetre = addMeasure("мм", "миллиметр", 0.001L, length);
-        Measure *hour = addMeasure("ч", "час", 3600, time);
+        hour = addMeasure("ч", "час", 3600, time);
         metreTie = addTie(distance, metre);
         kilometreTie = addTie(distance, kilometre);
         addTie(distance, millimetre);
@@ -40,7 +40,8 @@ class Calculation : public WindowOnBase {
         mechanics = addGroup("Механика");
         path = addFormula("Путь", "s=v*t", mechanics);
         addVariable("s", "Путь", nullptr, path, kilometreTie);
-        addVariable("t", "Время", nullptr, path, addTie(duration, hour));
+        hourTie = addTie(duration, hour);
+        addVariable("t", "Время", nullptr, path, hourTie);
         addVariable("v", "Скорость", nullptr, path);
         motion = addComplex("Движение", mechanics);
         addFormula("Сила", "F=m*a", nullptr, motion);
@@ -89,9 +90,9 @@ class Calculation : public WindowOnBase {
         form->CalcActionExecute();
     }
 
-    Quantity *distance;
-    Measure *metre, *kilometre;
-    Tie *metreTie, *kilometreTie;
+    Quantity *distance, *duration;
+    Measure *metre, *kilometre, *hour;
+    Tie *metreTie, *kilometreTie, *hourTie;
     Group *mechanics;
     Formula *path;
     Complex *motion;
@@ -188,24 +189,75 @@ TEST_F(Calculation, SolvingForAnotherVariableShowsTheSolvedFormulaAndItsDerivati
     EXPECT_EQ(lines[heading + 1], solved);
 }
 
-TEST_F(Calculation, AFailedSolutionPutsTheVariableBack) {
+// A variable the engine cannot isolate becomes a result found numerically:
+// the list keeps the stored formula, F9 asks for the values it needs, then
+// finds every root, shows the smallest positive one and says so in the protocol.
+TEST_F(Calculation, AVariableTheEngineCannotIsolateIsFoundNumerically) {
+    settings(form).ReportMode = 0;
     Formula *square = addFormula("Квадрат", "y=x*x+z", mechanics);
     form->ShowLevel(okGroup, mechanics, square, okFormula);
     makeSource("y");
     makeResult("x");
+    EXPECT_TRUE(platform.messages.empty());
+    EXPECT_EQ(results(), QStringList({"x"}));
+    EXPECT_EQ(sources(), QStringList({"y", "z"}));
+    EXPECT_EQ(shownFormula(), "y=x*x+z");
+    EXPECT_TRUE(actions(form).CalcAction->isEnabled());
+
+    setValue("y", "10");
+    form->CalcActionExecute();
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.messages[0].kind, MessageKind::Hint);
+    EXPECT_EQ(platform.messages[0].text,
+              "Переменная x не выражается из формулы и ищется численно. Для этого задайте значения: z");
+    EXPECT_EQ(result("x"), "");
+
+    platform.messages.clear();
+    setValue("z", "1");
+    form->CalcActionExecute();
+    EXPECT_TRUE(platform.messages.empty());
+    EXPECT_EQ(result("x"), "3");
+    const Protocol &protocol = *state(form).LastProtocol();
+    EXPECT_EQ(protocol.Derivation, "x найдена численно из соотношения y=x*x+z (значение проверено подстановкой)");
+    EXPECT_EQ(protocol.Substitution, "10=x*x+1");
+    EXPECT_EQ(protocol.Answer, "x = 3\r\nВсе найденные действительные корни: x = -3; x = 3");
+    const QStringList lines = protocolLines(protocol);
+    ASSERT_GE(lines.indexOf("Вывод формул:"), 0);
+
+    // No real root: the message, and the result stays empty.
+    platform.messages.clear();
+    setValue("z", "20");
+    form->CalcActionExecute();
     ASSERT_EQ(platform.messages.size(), 1u);
     EXPECT_EQ(platform.messages[0].kind, MessageKind::Error);
-    EXPECT_EQ(platform.messages[0].text, "Переменная встречается больше одного раза в выражении");
-    EXPECT_TRUE(results().isEmpty());
-    EXPECT_EQ(sources(), QStringList({"x", "y", "z"}));
-    EXPECT_EQ(shownFormula(), "y=x*x+z");
-    EXPECT_FALSE(actions(form).CalcAction->isEnabled());
+    EXPECT_EQ(platform.messages[0].text,
+              "Не найдено действительного значения переменной x, при котором выполняется формула y=x*x+z");
 
     // Another variable can still be made the result, solved from the stored form.
+    platform.messages.clear();
+    makeSource("x");
     makeResult("z");
-    EXPECT_EQ(platform.messages.size(), 1u);
+    EXPECT_TRUE(platform.messages.empty());
     EXPECT_EQ(results(), QStringList({"z"}));
     EXPECT_EQ(shownFormula(), "z=y-(x*x)");
+}
+
+// A root in the row's unit: the time of s = v0*t + a*t^2/2 in hours.
+TEST_F(Calculation, ANumericRootComesBackInTheRowsUnit) {
+    settings(form).ReportMode = 0;
+    Formula *motionPath = addFormula("Путь при ускорении", "s=v0*t+a*sqr(t)/2", mechanics);
+    addVariable("t", "Время", nullptr, motionPath, hourTie);
+    refill();
+    form->ShowLevel(okGroup, mechanics, motionPath, okFormula);
+    makeSource("s");
+    makeResult("t");
+    setValue("s", "100");
+    setValue("v0", "5");
+    setValue("a", "2");
+    form->CalcActionExecute();
+    EXPECT_TRUE(platform.messages.empty());
+    // 7.80776406404416 s in hours.
+    EXPECT_EQ(result("t"), ValueToText(7.80776406404416L / 3600));
 }
 
 TEST_F(Calculation, AComplexWithAChangedSplitIsSolvedForTheWantedVariables) {

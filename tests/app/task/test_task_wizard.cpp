@@ -355,6 +355,35 @@ TEST_F(TaskWizard, AChangedSplitIsSolvedAndEveryCalculationStartsFromTheLinkedSy
     EXPECT_TRUE(model.TaskProtocol()->Derivation.isEmpty());
 }
 
+// The time from the path and the acceleration: v=a*t and s=v*t give no
+// formula for t, so the system is solved numerically and the protocol says so.
+TEST_F(TaskWizard, ASystemTheEngineCannotSolveIsSolvedNumerically) {
+    link({speedFormula, pathFormula});
+    chooseLinks({"v", "v1"});
+    model.link();
+    chooseLinks({"t", "t1"});
+    model.link();
+    model.forward();
+    model.toSources(resultRow("s"));
+    model.toResult(sourceRow("t"));
+    EXPECT_EQ(names(model.sources()), QStringList({"a", "s"}));
+    EXPECT_EQ(names(model.results()), QStringList({"t", "v"}));
+    setValue("a", "2");
+    setValue("s", "0.032");  // 32 m = a*t*t: t = 4 s, v = 8 m/s
+    ASSERT_EQ(model.calculate(), 0) << model.numericFailure().toStdString();
+    EXPECT_EQ(result("t"), "4");
+    EXPECT_EQ(result("v"), "8");
+    EXPECT_EQ(model.TaskProtocol()->Derivation,
+              "Система не решается в явном виде и решена численно (метод Ньютона); "
+              "решение проверено подстановкой во все формулы");
+
+    // No real solution: the reason, and no value.
+    setValue("a", "-2");
+    EXPECT_EQ(model.calculate(), TaskModel::kNumericFailure);
+    EXPECT_EQ(model.numericFailure(), "Численное решение системы не найдено: метод Ньютона не сошёлся "
+                                      "ни из одного начального приближения");
+}
+
 TEST_F(TaskWizard, FailuresKeepTheWizardAndTheValues) {
     link({speedFormula, pathFormula});
     model.forward();
