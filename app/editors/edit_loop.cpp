@@ -59,10 +59,8 @@ void refuse(const QString &text) {
 }
 
 bool confirmDelete(EditedKind kind, const QString &name) {
-    // The seam's question box takes a kind, not a caption of its own, so the
-    // box cannot be captioned "Удалить величину"; the question names it.
-    return platform().confirm(MessageKind::Information,
-                              QStringLiteral("Вы хотите удалить %1 \"%2\"?").arg(kindWord(kind), name));
+    return platform().ask(modeWord(EditMode::Delete) + kindWord(kind),
+                          QStringLiteral("Вы хотите удалить %1 \"%2\"?").arg(kindWord(kind), name));
 }
 
 void removeAndFree(ObjectKind kind, void *object) {

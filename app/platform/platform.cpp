@@ -145,8 +145,8 @@ class DesktopPlatform : public Platform {
         QMessageBox box(iconOf(kind), captionOf(kind), text, QMessageBox::Ok, nullptr);
         box.exec();
     }
-    bool confirm(MessageKind kind, const QString &text) override {
-        QMessageBox box(QMessageBox::Question, captionOf(kind), text, QMessageBox::Yes | QMessageBox::No,
+    bool ask(const QString &caption, const QString &text) override {
+        QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No,
                         nullptr);
         box.setDefaultButton(QMessageBox::No);
         box.setEscapeButton(QMessageBox::No);

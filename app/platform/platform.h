@@ -28,8 +28,10 @@ class Platform {
 
     // An OK-only message box.
     virtual void message(MessageKind kind, const QString &text) = 0;
-    // Yes and No, No the default; true for Yes.
-    virtual bool confirm(MessageKind kind, const QString &text) = 0;
+    // Yes and No, No the default; true for Yes.  `ask` takes the box's
+    // caption itself: a delete question is captioned with what it deletes.
+    bool confirm(MessageKind kind, const QString &text) { return ask(captionOf(kind), text); }
+    virtual bool ask(const QString &caption, const QString &text) = 0;
     // Runs a modal dialog and returns its result (QDialog::Accepted or Rejected).
     virtual int runModal(QDialog &dialog) = 0;
     // File dialogs; an empty result means the user cancelled.  `filter` is in

@@ -20,8 +20,8 @@ class SilentPlatform : public Platform {
     QStringList shown;
 
     void message(MessageKind kind, const QString &text) override { shown << captionOf(kind) + ": " + text; }
-    bool confirm(MessageKind kind, const QString &text) override {
-        shown << captionOf(kind) + "? " + text;
+    bool ask(const QString &caption, const QString &text) override {
+        shown << caption + "? " + text;
         return false;
     }
     int runModal(QDialog &dialog) override {

@@ -18,6 +18,7 @@ namespace tessarin::testing {
 struct Shown {
     MessageKind kind;
     QString text;
+    QString caption = captionOf(kind);
 };
 
 class RecordingPlatform : public Platform {
@@ -60,8 +61,13 @@ class RecordingPlatform : public Platform {
     std::deque<std::function<int(QDialog &)>> dialogDrivers;
 
     void message(MessageKind kind, const QString &text) override { messages.push_back({kind, text}); }
-    bool confirm(MessageKind kind, const QString &text) override {
-        confirmations.push_back({kind, text});
+    bool ask(const QString &caption, const QString &text) override {
+        // The kind whose caption this is; a caption of its own (a delete
+        // question's) counts as a question of the Information kind.
+        MessageKind kind = MessageKind::Information;
+        for (MessageKind k : {MessageKind::Error, MessageKind::Hint})
+            if (captionOf(k) == caption) kind = k;
+        confirmations.push_back({kind, text, caption});
         if (confirmAnswers.empty()) {
             ADD_FAILURE() << "unexpected confirmation: " << text.toStdString();
             return false;

@@ -872,8 +872,12 @@ TEST_F(Dispatch, DeleteAsksFirstAndNoChangesNothing) {
         EXPECT_TRUE(c.remove()) << c.question;
         EXPECT_TRUE(c.gone()) << c.question;
         ASSERT_EQ(platform.confirmations.size(), 2u);
-        for (const Shown &asked : platform.confirmations)
-            EXPECT_EQ(asked.text, QString::fromUtf8(c.question));
+        // The box is captioned with what it deletes: "Удалить константу".
+        const QString question = QString::fromUtf8(c.question);
+        for (const Shown &asked : platform.confirmations) {
+            EXPECT_EQ(asked.text, question);
+            EXPECT_EQ(asked.caption, QStringLiteral("Удалить ") + question.section(u' ', 3, 3));
+        }
         platform.confirmations.clear();
     }
 }
