@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "base.h"
+#include "main/base_image.h"
 #include "main/configuration.h"
 #include "main/paths.h"
 #include "main/recovery.h"
@@ -214,13 +215,9 @@ void BaseSession::offerRecovery() {
         platform().message(MessageKind::Information, keptAsideMessage(file_, setAside(copy)));
         return;
     }
-    QString reason = QStringLiteral("файл не читается");
-    const std::optional<std::string> text = readRecoveryFile(copy);
+    const std::optional<std::string> image = readRecoveryFile(copy);
     discard();
-    BaseInit("");
-    ChangeBaseName(toBase(file_).constData());
-    open_ = true;
-    if (text && loadBaseText(*text, copy, &reason)) {
+    if (image && startFromImage(*image)) {
         // The base is what the user last confirmed; it reaches its file at
         // the next write, and the copy stays until then.
         changed_ = recoveryCurrent_ = detached_ = true;
@@ -228,7 +225,19 @@ void BaseSession::offerRecovery() {
     }
     discard();
     reopen();
+    const QString reason = image ? QStringLiteral("файл повреждён") : QStringLiteral("файл не читается");
     showError(cannotRestoreMessage(file_, setAside(copy), reason));
+}
+
+bool BaseSession::startFromImage(const std::string &image) {
+    // The library reads a base only from a file.
+    QTemporaryDir scratch;
+    const QString file = scratch.filePath(QStringLiteral("image.tob"));
+    const bool written = scratch.isValid() && writeRecoveryFile(file, image);
+    BaseInit(written ? toBase(file).constData() : "");
+    ChangeBaseName(toBase(file_).constData());
+    open_ = true;
+    return written && BaseLastResult() == kBaseRead;
 }
 
 void BaseSession::discard() {
@@ -272,8 +281,7 @@ void BaseSession::confirmedChange() {
     changed_ = true;
     recoveryCurrent_ = false;
     const QString copy = recoveryFileOf(file_);
-    const std::optional<std::string> text = openBaseText();
-    recoveryCurrent_ = text && writeRecoveryFile(copy, *text);
+    recoveryCurrent_ = writeRecoveryFile(copy, openBaseImage());
     if (!recoveryCurrent_ && !copyReported_) {
         copyReported_ = true;
         showError(cannotWriteCopyMessage(copy));
@@ -283,10 +291,8 @@ void BaseSession::confirmedChange() {
 void BaseSession::keepChanges() {
     unsaved_.clear();
     if (!changed_) return;
-    std::optional<std::string> text = openBaseText();
-    if (!text) return;
-    if (!recoveryCurrent_) recoveryCurrent_ = writeRecoveryFile(recoveryFileOf(file_), *text);
-    unsaved_ = std::move(*text);
+    unsaved_ = openBaseImage();
+    if (!recoveryCurrent_) recoveryCurrent_ = writeRecoveryFile(recoveryFileOf(file_), unsaved_);
 }
 
 uint16_t BaseSession::writeOver() {
@@ -365,17 +371,14 @@ void BaseSession::readBackUnsaved() {
         reopen();
         return;
     }
-    BaseInit("");
-    ChangeBaseName(toBase(file_).constData());
-    open_ = true;
     // The base is no longer what the library read from its file; it is
     // written over the file as this session last saw it.
-    QString reason;
-    if (loadBaseText(unsaved_, file_, &reason)) {
+    if (startFromImage(unsaved_)) {
         detached_ = true;
     } else {
-        // The text form read back what it wrote a moment ago; this cannot
-        // fail short of memory, and the recovery copy still holds the work.
+        // The image read back what was written a moment ago; this cannot
+        // fail short of room for a scratch file, and the recovery copy still
+        // holds the work.
         discard();
         reopen();
     }

@@ -122,10 +122,13 @@ class BaseSession {
     void unlock();
     // Offers the recovery copy of the base just opened back.
     void offerRecovery();
+    // Opens the base held in `image` (the bytes of a base file) as the base
+    // of file_; false when they are not a base (an empty base is open then).
+    bool startFromImage(const std::string &image);
     // Frees the open base without writing it over its file.
     void discard();
-    // Writes the base to its file and frees it; false, with the reason and
-    // `whenFailed` shown, when the file was not written.  The changes are
+    // Writes the base to its file and frees it; false, with `whenFailed`
+    // (or the reason) shown, when the file was not written.  The changes are
     // then in `unsaved_` (and in the recovery copy) for readBackUnsaved().
     bool writeAndFree(const QString &whenFailed);
     // The write of a base that was not read from file_ (a restored recovery

@@ -7,7 +7,6 @@
 #include <QSaveFile>
 
 #include "main/paths.h"
-#include "textbase/textform.h"
 
 namespace tessarin {
 
@@ -17,8 +16,10 @@ namespace {
 // share a copy.
 constexpr int kHashDigits = 16;
 
+const QString kSuffix = QStringLiteral(".tob");
+
 QString suffixFree(const QString &copy) {
-    return copy.endsWith(QStringLiteral(".json")) ? copy.chopped(5) : copy;
+    return copy.endsWith(kSuffix) ? copy.chopped(kSuffix.size()) : copy;
 }
 
 }  // namespace
@@ -39,24 +40,15 @@ QString recoveryFileOf(const QString &baseFile) {
     const QString path = identityPath(baseFile);
     const QByteArray hash = QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha256).toHex();
     return recoveryDirectory() + u'/' + QFileInfo(path).fileName() + u'-' +
-           QString::fromLatin1(hash.left(kHashDigits)) + QStringLiteral(".json");
+           QString::fromLatin1(hash.left(kHashDigits)) + kSuffix;
 }
 
-std::optional<std::string> openBaseText(QString *error) {
-    try {
-        return textbase::export_base();
-    } catch (const textbase::ExportError &e) {
-        if (error) *error = QString::fromStdString(e.what());
-        return std::nullopt;
-    }
-}
-
-bool writeRecoveryFile(const QString &copy, const std::string &text) {
+bool writeRecoveryFile(const QString &copy, const std::string &bytes) {
     QDir().mkpath(QFileInfo(copy).absolutePath());
     QSaveFile file(copy);
     if (!file.open(QIODevice::WriteOnly)) return false;
-    const qint64 size = static_cast<qint64>(text.size());
-    return file.write(text.data(), size) == size && file.commit();
+    const qint64 size = static_cast<qint64>(bytes.size());
+    return file.write(bytes.data(), size) == size && file.commit();
 }
 
 std::optional<std::string> readRecoveryFile(const QString &copy) {
@@ -77,21 +69,9 @@ bool isNewerThanBase(const QString &copy, const QString &baseFile) {
 QString setAside(const QString &copy) {
     const QString stem =
         suffixFree(copy) + u'-' + QFileInfo(copy).lastModified().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString aside = stem + QStringLiteral(".json");
-    for (int n = 2; QFileInfo::exists(aside); ++n)
-        aside = stem + u'-' + QString::number(n) + QStringLiteral(".json");
+    QString aside = stem + kSuffix;
+    for (int n = 2; QFileInfo::exists(aside); ++n) aside = stem + u'-' + QString::number(n) + kSuffix;
     return QFile::rename(copy, aside) ? aside : copy;
-}
-
-bool loadBaseText(const std::string &text, const QString &source, QString *error) {
-    try {
-        const textbase::Document documents[] = {{source.toStdString(), text}};
-        textbase::import_documents(documents);
-        return true;
-    } catch (const textbase::InputError &e) {
-        if (error) *error = QString::fromStdString(e.what());
-        return false;
-    }
 }
 
 }  // namespace tessarin

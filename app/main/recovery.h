@@ -1,7 +1,7 @@
 // The recovery copy of the open base.  The base file is written only when a
 // base is closed, so after every change the user confirms the whole base is
-// also written, in its text form (docs/TEXTFORM.md), to a copy in the user's
-// data folder.  A crash or a failed write then loses nothing: the next start
+// also written, as a base file (base_image.h), to a copy in the user's data
+// folder.  A crash or a failed write then loses nothing: the next start
 // finds the copy and offers it back.  A clean close that wrote the base
 // deletes the copy; a copy the user declines is renamed aside, never deleted.
 #pragma once
@@ -22,15 +22,12 @@ QString identityPath(const QString &baseFile);
 QString lockFileOf(const QString &baseFile);
 
 // The recovery copy of the base in `baseFile`: one per base, named by its
-// file name and a hash of its identity path.
+// file name and a hash of its identity path.  It is itself a base file, so a
+// copy set aside can be connected or added like any other.
 QString recoveryFileOf(const QString &baseFile);
 
-// The open base in the text form; nothing, with the reason in `error`, when
-// the text form cannot hold it without loss.
-std::optional<std::string> openBaseText(QString *error = nullptr);
-
-// Writes `text` to `copy` as a whole or not at all.
-bool writeRecoveryFile(const QString &copy, const std::string &text);
+// Writes `bytes` to `copy` as a whole or not at all.
+bool writeRecoveryFile(const QString &copy, const std::string &bytes);
 
 std::optional<std::string> readRecoveryFile(const QString &copy);
 
@@ -42,10 +39,5 @@ bool isNewerThanBase(const QString &copy, const QString &baseFile);
 // copy of the base does not replace it; the new name, or the old one when the
 // rename failed (the copy then stays where it was).
 QString setAside(const QString &copy);
-
-// Reads `text` into the open base, which must be empty; false, with the
-// reason in `error`, when it is not a whole text form of a base (the base is
-// then as empty as before).
-bool loadBaseText(const std::string &text, const QString &source, QString *error);
 
 }  // namespace tessarin

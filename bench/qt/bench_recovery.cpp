@@ -1,6 +1,6 @@
 // The recovery copy on a handbook of about 60,000 objects: what every
-// confirmed change costs (the whole base in the text form, written whole),
-// and reading a copy back into an empty base as a restore does.  The base has
+// confirmed change costs (the whole base's image, written whole), and the
+// image alone.  The base has
 // the shape of the main window's benchmark handbook: dimension classes,
 // quantities, a unit and a tie per unit, constants, groups three deep, and
 // ten thousand formulas with their described variables.
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base.h"
+#include "main/base_image.h"
 #include "main/base_session.h"
 #include "main/paths.h"
 #include "main/recovery.h"
@@ -143,36 +144,13 @@ void BM_ConfirmedChange(benchmark::State &state) {
 }
 BENCHMARK(BM_ConfirmedChange)->Unit(benchmark::kMillisecond);
 
-// Parts of the change: the text form alone, and the copy read back into an
-// empty base as a restore does.
-void BM_RecoveryText(benchmark::State &state) {
+// The part of the change that does not depend on the disk: the base's image.
+void BM_RecoveryImage(benchmark::State &state) {
     OpenHandbook handbook;
-    for (auto _ : state) benchmark::DoNotOptimize(openBaseText());
+    for (auto _ : state) benchmark::DoNotOptimize(openBaseImage());
+    state.counters["image_bytes"] = static_cast<double>(openBaseImage().size());
 }
-BENCHMARK(BM_RecoveryText)->Unit(benchmark::kMillisecond);
-
-void BM_RestoreFromCopy(benchmark::State &state) {
-    QTemporaryDir scratch;
-    const QByteArray written = toBase(scratch.filePath(QStringLiteral("written.tob")));
-    BaseInit(toBase(scratch.filePath(QStringLiteral("absent.tob"))).constData());
-    const int objects = buildHandbook();
-    const std::string text = openBaseText().value_or(std::string());
-    ChangeBaseName(written.constData());
-    BaseDone();
-    for (auto _ : state) {
-        BaseInit("");
-        QString error;
-        if (!loadBaseText(text, QStringLiteral("copy"), &error))
-            state.SkipWithError(error.toStdString().c_str());
-        state.PauseTiming();
-        ChangeBaseName(written.constData());
-        QFile::remove(scratch.filePath(QStringLiteral("written.tob")));
-        BaseDone();
-        state.ResumeTiming();
-    }
-    state.counters["objects"] = objects;
-}
-BENCHMARK(BM_RestoreFromCopy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecoveryImage)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tessarin::bench

@@ -9,14 +9,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <functional>
 
 #include "app/base_fixture.h"
 #include "base.h"
+#include "main/base_image.h"
 #include "main/base_merge.h"
 #include "main/base_session.h"
 #include "main/recovery.h"
 #include "platform/text.h"
+#include "textbase/textform.h"
 
 namespace tessarin {
 namespace {
@@ -31,9 +34,19 @@ using testing::addQuantity;
 using testing::addTie;
 using testing::addVariable;
 
-// The base in the text form, or an empty text when it has none.
+// The open base in the text form: two bases are the same when these are.
 QString baseText() {
-    return QString::fromStdString(openBaseText().value_or(std::string()));
+    return QString::fromStdString(textbase::export_base());
+}
+
+// The base in `file` in the text form; no base may be open.
+QString exportOfFile(const QString &file) {
+    BaseInit(toBase(file).constData());
+    const QString text = BaseLastResult() == 0 ? baseText() : QString();
+    QTemporaryDir scratch;
+    ChangeBaseName(toBase(scratch.filePath(QStringLiteral("read.tob"))).constData());
+    BaseDone();
+    return text;
 }
 
 // Another copy of the program: a child process that runs `work` on a
@@ -109,8 +122,8 @@ class DurableBaseTest : public testing::InProgramDirectory {
         });
     }
 
-    // An edit of every kind, as the editors make them, then confirmed.
-    static void editEveryKind(BaseSession &session) {
+    // An edit of every kind, as the editors make them.
+    static void addEveryKind() {
         Group *optics = addGroup(QStringLiteral("Оптика"));
         Picture *lens = addPicture();
         Formula *lensFormula =
@@ -122,6 +135,9 @@ class DurableBaseTest : public testing::InProgramDirectory {
         Tie *tie = addTie(distance, metre);
         addVariable(QStringLiteral("f"), QStringLiteral("фокусное расстояние"), nullptr, lensFormula, tie);
         addConstant(QStringLiteral("l0"), QStringLiteral("Длина отрезка"), 0.1L, tie);
+    }
+    static void editEveryKind(BaseSession &session) {
+        addEveryKind();
         session.confirmedChange();
     }
 
@@ -208,9 +224,11 @@ class RecoveryTest : public DurableBaseTest {
         copy = recoveryFileOf(base());
         ASSERT_TRUE(QFileInfo::exists(copy));
         written = QFileInfo(copy).lastModified();
+        copyBytes = readFile(copy);
     }
 
     QString original, confirmed, copy;
+    QByteArray copyBytes;
     QDateTime written;
 };
 
@@ -246,7 +264,7 @@ TEST_F(RecoveryTest, DecliningKeepsTheCopyAsideAndSaysWhere) {
     const QStringList aside = asideCopies();
     ASSERT_EQ(aside.size(), 1);
     const QString asideFile = QFileInfo(copy).dir().filePath(aside[0]);
-    EXPECT_EQ(QString::fromUtf8(readFile(asideFile)), confirmed);
+    EXPECT_EQ(readFile(asideFile), copyBytes);
     ASSERT_EQ(platform.messages.size(), 1u);
     EXPECT_EQ(platform.messages[0].kind, MessageKind::Information);
     EXPECT_EQ(platform.messages[0].text, keptAsideMessage(base(), asideFile));
@@ -257,7 +275,8 @@ TEST_F(RecoveryTest, DecliningKeepsTheCopyAsideAndSaysWhere) {
     EXPECT_TRUE(QFileInfo::exists(copy));
     session.close();
     EXPECT_FALSE(QFileInfo::exists(copy));
-    EXPECT_EQ(QString::fromUtf8(readFile(asideFile)), confirmed);
+    // The copy set aside is a base of its own, as the user confirmed it.
+    EXPECT_EQ(exportOfFile(asideFile), confirmed);
 }
 
 TEST_F(RecoveryTest, ACopyOlderThanItsBaseIsKeptAsideWithoutAsking) {
@@ -292,7 +311,49 @@ TEST_F(DurableBaseTest, EveryBaseHasACopyOfItsOwnUnderEachOfItsNames) {
     writeBase(added, [] { addGroup(QStringLiteral("Добавленная")); });
     session.open(QStringLiteral("Data.tob"));
     EXPECT_TRUE(addBaseFromFile(session, added));
-    EXPECT_EQ(QString::fromUtf8(readFile(recoveryFileOf(base()))), baseText());
+    const QString merged = baseText();
+    const QString kept = inProgram(QStringLiteral("kept.tob"));
+    ASSERT_TRUE(QFile::copy(recoveryFileOf(base()), kept));
+    session.close();
+    EXPECT_EQ(exportOfFile(kept), merged);
+}
+
+// The recovery copy's image is byte for byte what the library itself writes
+// when the base closes, also for what only in-place edits can make.
+TEST_F(DurableBaseTest, TheImageIsWhatTheLibraryWrites) {
+    struct Case {
+        const char *what;
+        std::function<void()> fill;
+    };
+    const Case cases[] = {
+        {"an empty base", [] {}},
+        {"every kind", addEveryKind},
+        {"a ring of group parents and a picture no record can hold",
+         [] {
+             Group *top = addGroup(QStringLiteral("Верх"));
+             Group *middle = addGroup(QStringLiteral("Середина"), top);
+             Group *low = addGroup(QStringLiteral("Низ"), middle);
+             addGroup(QStringLiteral("Под кольцом"), low);
+             top->Parent = low;  // edited in place
+             Picture *drawn = addPicture();
+             addFormula(QStringLiteral("Рисунок"), QStringLiteral("x=y"), middle, nullptr, drawn);
+             for (int i = 0; i < PICTURE_SIZE; ++i)
+                 drawn->Bits[i] = static_cast<uint8_t>(i % 2 ? 0x55 : 0xAA);
+             addPicture();
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        BaseInit(toBase(inProgram(QStringLiteral("absent.tob"))).constData());
+        c.fill();
+        const std::string image = openBaseImage();
+        const QString written = inProgram(QStringLiteral("written.tob"));
+        QFile::remove(written);
+        ChangeBaseName(toBase(written).constData());
+        BaseDone();
+        ASSERT_EQ(BaseLastResult(), std::string_view(c.what).starts_with("a ring") ? 5 : 0);
+        EXPECT_EQ(readFile(written).toStdString(), image);
+    }
 }
 
 // A write that fails for any user, root included.
@@ -358,7 +419,7 @@ TEST_F(DurableBaseTest, AFailedWriteStopsConnectingAndMergingAndKeepsTheWork) {
         ASSERT_EQ(platform.messages.size(), 3u);
         EXPECT_EQ(platform.messages[2].kind, MessageKind::Error);
         EXPECT_EQ(platform.messages[2].text, exitWriteFailedMessage(file, copy));
-        EXPECT_EQ(QString::fromUtf8(readFile(copy)), edited);
+        EXPECT_EQ(exportOfFile(copy), edited);
         EXPECT_EQ(readFile(file), inPlace);
 
         // The next start gets the work back and writes it.
