@@ -73,8 +73,8 @@ class BaseSession {
     // Unless connected, the reason is shown and the current base stays
     // connected with the same objects.  A current base that cannot be
     // written refuses the connection: it is back as it was, also when the
-    // write failed midway (then `ReadBack`: it was read back from its
-    // recovery copy).
+    // write failed midway (then `ReadBack`: the library had freed it, and it
+    // was read back from the image taken before the write).
     Connection connect(const QString &file, const QString &baseName);
     // What readOther did.
     struct OtherRead {
