@@ -1,11 +1,13 @@
 #include "basefile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <memory>
 
@@ -479,10 +481,62 @@ bool write_all(int fd, const std::vector<uint8_t> &bytes) {
     return ::fsync(fd) == 0;
 }
 
+// The temporary files of create_beside are named "<target>.tmp<pid>-<attempt>".
+std::string temporary_prefix(const std::string &target) {
+    return target + ".tmp";
+}
+
+// The writer's process id in a name of its temporary file beside `target`,
+// or nothing when `name` is not of exactly that naming.
+std::optional<pid_t> writer_of(const std::string &name, const std::string &prefix) {
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return std::nullopt;
+    const std::string rest = name.substr(prefix.size());
+    const std::size_t dash = rest.find('-');
+    const auto digits = [](const std::string &text) {
+        return !text.empty() && text.size() <= 10 &&
+               text.find_first_not_of("0123456789") == std::string::npos;
+    };
+    if (dash == std::string::npos || !digits(rest.substr(0, dash)) || !digits(rest.substr(dash + 1)))
+        return std::nullopt;
+    const long long pid = std::stoll(rest.substr(0, dash));
+    if (pid <= 0 || pid > INT_MAX) return std::nullopt;
+    return static_cast<pid_t>(pid);
+}
+
+bool process_is_gone(pid_t pid) {
+    return ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+// A write killed midway leaves its temporary file behind.  Such leftovers
+// are removed before the next write of the same target: only files of the
+// writer's own naming, and only those of this process (which writes one base
+// at a time) or of a process that no longer exists, so that a writer still
+// at work in another process is never disturbed.
+void remove_leftovers(const std::string &target) {
+    const std::size_t slash = target.rfind('/');
+    const std::string directory = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+    const std::string prefix = temporary_prefix(target.substr(slash == std::string::npos ? 0 : slash + 1));
+    DIR *listing = ::opendir(directory.c_str());
+    if (!listing) return;
+    std::vector<std::string> leftovers;
+    while (const dirent *entry = ::readdir(listing)) {
+        const std::string name = entry->d_name;
+        const std::optional<pid_t> writer = writer_of(name, prefix);
+        if (writer && (*writer == ::getpid() || process_is_gone(*writer))) leftovers.push_back(name);
+    }
+    ::closedir(listing);
+    for (const std::string &name : leftovers) {
+        const std::string path = slash == std::string::npos ? name : directory + name;
+        struct stat status;
+        // Only regular files: a directory or a link of that name is not ours.
+        if (::lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode)) ::unlink(path.c_str());
+    }
+}
+
 // A fresh file beside the target, created with the default permissions.
 int create_beside(const std::string &target, std::string &temporary) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary = target + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+        temporary = temporary_prefix(target) + std::to_string(::getpid()) + "-" + std::to_string(attempt);
         int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
@@ -503,6 +557,7 @@ uint16_t replace_file(const OpenBase &base, const std::vector<uint8_t> &bytes) {
         char resolved[PATH_MAX];
         if (::realpath(target.c_str(), resolved)) target = resolved;
     }
+    remove_leftovers(target);
     std::string temporary;
     int fd = create_beside(target, temporary);
     if (fd < 0) return kCannotWrite;

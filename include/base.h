@@ -32,7 +32,9 @@
  *    intact; 5 the file was written, but pictures drawn over in place until
  *    they need more than 3,598 runs were left out and written as no picture.
  *    Writing is atomic: a temporary file beside the target is flushed and
- *    renamed over it.  A ring of group parents made by in-place edits is
+ *    renamed over it.  The temporary files that writes killed midway left
+ *    beside the same target ("<target>.tmp<pid>-<n>", of this process or of
+ *    one that no longer runs) are removed first.  A ring of group parents made by in-place edits is
  *    written with its first group (in list order) at the top level.
  *
  * Stored objects:

@@ -50,8 +50,18 @@ size_t MergeReport::presentCount() const {
     return std::accumulate(present.begin(), present.end(), size_t{0});
 }
 
+QString readOnlyMergeMessage(const QString &file) {
+    return QStringLiteral("База данных \"%1\" открыта только для чтения: данные к ней не добавлены")
+        .arg(file);
+}
+
 MergeReport mergeBaseFile(BaseSession &session, const QString &file) {
     MergeReport report;
+    // A stand-in for a bad file is refused by readOther, which says why.
+    if (session.heldElsewhere()) {
+        showError(readOnlyMergeMessage(session.file()));
+        return report;
+    }
     std::string text;
     std::optional<QString> unreadable;
     const BaseSession::OtherRead read = session.readOther(file, [&] {
@@ -77,6 +87,7 @@ MergeReport mergeBaseFile(BaseSession &session, const QString &file) {
         report.present = counts.present;
         report.unusedPictures = counts.unused_pictures;
         report.merged = true;
+        session.confirmedChange();
     } catch (const textbase::InputError &e) {
         showError(QStringLiteral("Невозможно добавить данные из файла \"%1\" (%2)")
                       .arg(file, QString::fromStdString(e.what())));

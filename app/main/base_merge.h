@@ -23,10 +23,14 @@ struct MergeReport {
     size_t presentCount() const;
 };
 
+// The refusal of a merge into a base that another copy of the program holds.
+QString readOnlyMergeMessage(const QString &file);
+
 // Adds the objects of the base in `file` to the open base of `session`.  The
 // open base is written to its file first; the other file is only read.  A
 // failure is shown (the session's messages about files, or why the other
-// base cannot be merged) and leaves the open base as it was.
+// base cannot be merged) and leaves the open base as it was; so does a
+// base that another copy of the program holds.  A merge is a confirmed change of the open base.
 MergeReport mergeBaseFile(BaseSession &session, const QString &file);
 
 // The message of a merge that went through: how many objects of which kind

@@ -79,6 +79,16 @@ QString configurationPath() {
     return file;
 }
 
+QString recoveryDirectory() {
+    const QString data = dataDirectory();
+    QString directory = data + QStringLiteral("/Recovery");
+    if (QFileInfo(data) != QFileInfo(programDirectory())) {
+        const QString user = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+        if (!user.isEmpty()) directory = user + QStringLiteral("/Tessarin/Recovery");
+    }
+    return directory;
+}
+
 bool hasDirectory(const QString &name) {
     return name.contains(u'/') || name.contains(u'\\');
 }

@@ -35,6 +35,11 @@ QString configurationPath();
 // shipped one, the default base starts as a copy of the shipped handbook.
 QString baseFileOf(const QString &baseName);
 
+// The directory of the recovery copies of bases (made by their writer): beside
+// the data directory's files in a build, the user's data directory
+// (~/.local/share/Tessarin/Recovery) for an installed program.
+QString recoveryDirectory();
+
 // Whether `name` has a directory part.
 bool hasDirectory(const QString &name);
 
