@@ -11,7 +11,7 @@ packages=(
   clang libclang-rt-14-dev
   units python3
   xvfb xauth
-  breeze-icon-theme libqt6svg6 hicolor-icon-theme
+  breeze-icon-theme libqt6svg6 hicolor-icon-theme qt6-translations-l10n
   desktop-file-utils appstream dpkg-dev
   poppler-utils
 )

@@ -148,6 +148,9 @@ class DesktopPlatform : public Platform {
     bool ask(const QString &caption, const QString &text) override {
         QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No,
                         nullptr);
+        // "Да" is the answer that goes on, whatever Qt's translation says.
+        box.button(QMessageBox::Yes)->setText(QStringLiteral("&Да"));
+        box.button(QMessageBox::No)->setText(QStringLiteral("&Нет"));
         box.setDefaultButton(QMessageBox::No);
         box.setEscapeButton(QMessageBox::No);
         return box.exec() == QMessageBox::Yes;
