@@ -279,9 +279,11 @@ void BM_StoreFormulaWithVariables(benchmark::State &state) {
         AddToBase(okFormula, formula);
         for (int i = 0; i < 20; ++i) {
             std::string mark = "x" + std::to_string(i);
-            if (FindUniqueObject(okVariable, mark.c_str(), nullptr, formula)) state.SkipWithError("a duplicate");
+            if (FindUniqueObject(okVariable, mark.c_str(), nullptr, formula))
+                state.SkipWithError("a duplicate");
             Tie *tie = ties[i];
-            if (FindUniqueObject(okTie, "", tie->Quantity, tie->Measure) != tie) state.SkipWithError("no tie");
+            if (FindUniqueObject(okTie, "", tie->Quantity, tie->Measure) != tie)
+                state.SkipWithError("no tie");
             auto *variable = make<Variable>(okVariable);
             std::snprintf(variable->Mark, sizeof variable->Mark, "%s", mark.c_str());
             std::strcpy(variable->Description, "слагаемое");

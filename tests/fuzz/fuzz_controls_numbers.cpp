@@ -23,8 +23,10 @@ void checkWritten(long double value) {
     const QString written = tessarin::writeNumber(value);
     const auto back = tessarin::readNumber(written);
     if (!back) fail("the writer's text is unreadable", written);
-    if (std::fabs(*back - value) > std::fabs(value) * 1e-14L) fail("the writer's text reads as another value", written);
-    if (tessarin::writeNumber(*back) != written) fail("writing the value read back changes the text", written);
+    if (std::fabs(*back - value) > std::fabs(value) * 1e-14L)
+        fail("the writer's text reads as another value", written);
+    if (tessarin::writeNumber(*back) != written)
+        fail("writing the value read back changes the text", written);
     if (const auto whole = tessarin::wholeNumber(value); whole && static_cast<long double>(*whole) != value)
         fail("a whole number that is not the value", written);
 }
@@ -32,7 +34,8 @@ void checkWritten(long double value) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
+    const QString text =
+        QString::fromUtf8(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
     if (const auto value = tessarin::readNumber(text)) {
         if (!std::isfinite(*value)) fail("the reader gave a value that is not finite", text);
         checkWritten(*value);

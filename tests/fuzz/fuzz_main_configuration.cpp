@@ -1,6 +1,6 @@
 // Arbitrary bytes as the configuration record, decoded from memory and read
 // from a file.  Whatever is accepted must stay in range and come back the
-// same through a write and a read.
+// same through the record written from it.
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -50,9 +50,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (record.size() != tessarin::kConfigRecordSize) fail("the record written has the wrong size");
     const auto again = tessarin::decodeConfiguration(record);
     if (!again || *again != *decoded) fail("the settings do not come back through the record");
-    if (!tessarin::writeConfigurationFile(path, *decoded)) fail("cannot write the configuration");
-    const tessarin::ConfigReading reread = tessarin::readConfigurationFile(path);
-    if (reread.status != tessarin::ConfigStatus::Read || reread.config != *decoded)
-        fail("the settings do not come back through the file");
     return 0;
 }

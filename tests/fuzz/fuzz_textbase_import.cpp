@@ -25,23 +25,26 @@ struct Scratch {
     }
     ~Scratch() { rmdir(dir.c_str()); }
     std::string base() const { return dir + "/base.tob"; }
+    std::string nowhere() const { return dir + "/missing/base.tob"; }
 };
 
-// An empty base on a file of only the signature, closed and removed again
-// when the scope ends.
+// An empty base on a file of only the signature, closed when the scope
+// ends without writing it: the base is renamed into a missing folder first,
+// which spares every input a synchronised write.
 class EmptyBase {
   public:
-    explicit EmptyBase(std::string file) : file_(std::move(file)) {
-        std::ofstream(file_, std::ios::binary).write("TDB\x01\x00", 5);
-        BaseInit(file_.c_str());
+    explicit EmptyBase(const Scratch &scratch) : scratch_(scratch) {
+        std::ofstream(scratch_.base(), std::ios::binary).write("TDB\x01\x00", 5);
+        BaseInit(scratch_.base().c_str());
     }
     ~EmptyBase() {
+        ChangeBaseName(scratch_.nowhere().c_str());
         BaseDone();
-        std::remove(file_.c_str());
+        std::remove(scratch_.base().c_str());
     }
 
   private:
-    std::string file_;
+    const Scratch &scratch_;
 };
 
 bool empty_base() {
@@ -65,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const textbase::Document input{"fuzz.json", std::string(reinterpret_cast<const char *>(data), size)};
     std::string exported;
     {
-        EmptyBase base(scratch.base());
+        EmptyBase base(scratch);
         try {
             textbase::import_documents({&input, 1});
         } catch (const textbase::InputError &) {
@@ -79,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             if (added != 0) fail("the base's own export merged as new objects");
         if (textbase::export_base() != exported) fail("merging the base's own export changed it");
     }
-    EmptyBase fresh(scratch.base());
+    EmptyBase fresh(scratch);
     const textbase::Document again{"export.json", exported};
     textbase::import_documents({&again, 1});
     if (textbase::export_base() != exported) fail("the export read back differs");
