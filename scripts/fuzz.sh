@@ -83,7 +83,7 @@ for target in "${targets[@]}"; do
   mkdir -p "$out/corpus/$name"
   seeds=tests/fuzz/seeds/$name
   [ -d "$seeds" ] || seeds=
-  "$out/$name" -max_total_time="$seconds" -rss_limit_mb=4096 -timeout=10 \
+  "$out/$name" -max_total_time="$seconds" -rss_limit_mb=4096 -timeout=10 -artifact_prefix="$out/" \
     "$out/corpus/$name" $seeds > "$out/$name.log" 2>&1 || { tail -50 "$out/$name.log"; exit 1; }
   tail -1 "$out/$name.log"
 done
