@@ -184,12 +184,7 @@ void *find_unique_object(ObjectKind kind, const char *key, void *first, void *se
     std::string wanted;
     if (!base || !has_identity(kind) || !lookup_key(kind, text_or_empty(key), first, second, wanted))
         return nullptr;
-    KindList &list = base->list(kind);
-    void *found = list.find(wanted);
-    // A miss is only believed once the kind has been re-read: a record edited
-    // in place may have taken the key since it was filed.
-    if (!found && list.refresh()) found = list.find(wanted);
-    return found;
+    return base->list(kind).find_current(wanted);
 }
 
 void find_objects(KindSet kinds, const char *name, const char *mark, ObjectList *objects,

@@ -58,6 +58,26 @@ void append_folded(std::string &key, std::string_view text) {
     for (char c : text) key.push_back(fold_char(c));
 }
 
+// Whether the key starts with the pointer; the rest of the key is left.
+bool take_pointer(std::string_view &key, const void *pointer) {
+    if (key.size() < sizeof pointer || std::memcmp(key.data(), &pointer, sizeof pointer) != 0) return false;
+    key.remove_prefix(sizeof pointer);
+    return true;
+}
+
+// Whether the field reads as `text` (which holds no zero byte), byte by
+// byte up to the first that differs.
+enum class Folding { Exact, Folded };
+template <std::size_t N>
+bool field_is(const char (&field)[N], std::string_view text, Folding folding) {
+    if (text.size() > N) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = folding == Folding::Folded ? fold_char(field[i]) : field[i];
+        if (c != text[i]) return false;
+    }
+    return text.size() == N || field[text.size()] == '\0';
+}
+
 }  // namespace
 
 void *allocate_record(ObjectKind kind) {
@@ -180,33 +200,82 @@ bool lookup_key(ObjectKind kind, std::string_view text, const void *first, const
     }
 }
 
+bool has_key(ObjectKind kind, const void *object, std::string_view key) {
+    switch (kind) {
+        case okGroup:
+            return field_is(static_cast<const Group *>(object)->Name, key, Folding::Folded);
+        case okComplex: {
+            auto *complex = static_cast<const Complex *>(object);
+            return take_pointer(key, complex->Group) && field_is(complex->Name, key, Folding::Folded);
+        }
+        case okFormula: {
+            auto *formula = static_cast<const Formula *>(object);
+            return take_pointer(key, formula->Group) && take_pointer(key, formula->Complex) &&
+                   field_is(formula->Content, key, Folding::Folded);
+        }
+        case okDimensionClass: {
+            auto *dimension = static_cast<const DimensionClass *>(object);
+            if (key.size() != 9) return false;
+            for (int i = 0; i < 9; ++i)
+                if (key[i] != static_cast<char>(48 + dimension->Exponent[i])) return false;
+            return true;
+        }
+        case okQuantity:
+            return field_is(static_cast<const Quantity *>(object)->Name, key, Folding::Folded);
+        case okMeasure:
+            return field_is(static_cast<const Measure *>(object)->Mark, key, Folding::Exact);
+        case okTie: {
+            auto *tie = static_cast<const Tie *>(object);
+            return take_pointer(key, tie->Quantity) && take_pointer(key, tie->Measure) && key.empty();
+        }
+        case okConstant:
+            return field_is(static_cast<const Constant *>(object)->Mark, key, Folding::Exact);
+        case okVariable: {
+            auto *variable = static_cast<const Variable *>(object);
+            return take_pointer(key, variable->Complex) && take_pointer(key, variable->Formula) &&
+                   field_is(variable->Mark, key, Folding::Exact);
+        }
+        default:
+            return false;
+    }
+}
+
 void KindList::append(void *object) {
     items_.push_back(object);
     if (!has_identity(kind_)) return;
-    identity_key(kind_, object, scratch_);
-    filed_.push_back(scratch_);
-    file(object, scratch_);
+    std::string key;
+    identity_key(kind_, object, key);
+    file(object, key);
+    filed_.push_back(std::move(key));
 }
 
 void *KindList::find(const std::string &key) {
+    return has_identity(kind_) ? lookup(key) : nullptr;
+}
+
+void *KindList::find_current(const std::string &key) {
     if (!has_identity(kind_)) return nullptr;
-    bool stale = false;
-    void *hit = lookup(key, stale);
-    if (!stale) return hit;
-    rebuild();
-    return lookup(key, stale);
+    if (void *hit = lookup(key)) return hit;
+    // The index knows no record with the key, but one edited in place since
+    // it was filed may have it now.
+    std::size_t edited = scan(key);
+    if (edited == items_.size()) return nullptr;
+    refile(edited);
+    return items_[edited];
 }
 
 bool KindList::refresh() {
     if (!has_identity(kind_)) return false;
-    for (std::size_t i = 0; i < items_.size(); ++i) {
-        identity_key(kind_, items_[i], scratch_);
-        if (scratch_ != filed_[i]) {
-            rebuild();
-            return true;
-        }
-    }
-    return false;
+    std::vector<std::size_t> changed;
+    for (std::size_t i = 0; i < items_.size(); ++i)
+        if (!has_key(kind_, items_[i], filed_[i])) changed.push_back(i);
+    // A few edits are re-filed one by one; many at once, as a removal that
+    // clears references may make, are cheaper filed afresh.
+    if (changed.size() > kFewEdits)
+        rebuild();
+    else
+        for (std::size_t i : changed) refile(i);
+    return !changed.empty();
 }
 
 std::vector<void *> KindList::release() {
@@ -215,15 +284,41 @@ std::vector<void *> KindList::release() {
     return std::exchange(items_, {});
 }
 
-void *KindList::lookup(const std::string &key, bool &stale) {
-    auto bucket = buckets_.find(key);
-    if (bucket == buckets_.end()) return nullptr;
-    for (void *object : bucket->second) {
-        identity_key(kind_, object, scratch_);
-        if (scratch_ == key) return object;
-        stale = true;
+void *KindList::lookup(const std::string &key) {
+    for (;;) {
+        auto bucket = buckets_.find(key);
+        if (bucket == buckets_.end()) return nullptr;
+        void *first = bucket->second.front();
+        if (has_key(kind_, first, key)) return first;
+        // Edited in place since it was filed: file it under its key now and
+        // look again.  Each round takes one stale record out of the bucket.
+        refile(position(first));
     }
-    return nullptr;
+}
+
+std::size_t KindList::scan(const std::string &key) const {
+    std::size_t i = 0;
+    while (i < items_.size() && !has_key(kind_, items_[i], key)) ++i;
+    return i;
+}
+
+std::size_t KindList::position(const void *object) const {
+    return static_cast<std::size_t>(std::find(items_.begin(), items_.end(), object) - items_.begin());
+}
+
+void KindList::refile(std::size_t i) {
+    std::string key;
+    identity_key(kind_, items_[i], key);
+    if (key == filed_[i]) return;
+    unfile(items_[i], filed_[i]);
+    filed_[i] = std::move(key);
+    auto &bucket = buckets_[filed_[i]];
+    bucket.push_back(items_[i]);
+    // Records that share a key (an edit made them equal) stay in list order,
+    // so that the first of them is the one found.
+    if (bucket.size() > 1)
+        std::sort(bucket.begin(), bucket.end(),
+                  [this](const void *a, const void *b) { return position(a) < position(b); });
 }
 
 void KindList::file(void *object, const std::string &key) {

@@ -90,6 +90,9 @@ inline void set_reference(void *object, const ReferenceField &field, void *targe
 // (folded) text last, so keys of different fields never run into each other.
 bool has_identity(ObjectKind kind);
 void identity_key(ObjectKind kind, const void *object, std::string &key);
+// Whether the record's key is `key` now, read from its fields in place
+// without building its key.
+bool has_key(ObjectKind kind, const void *object, std::string_view key);
 // The key FindUniqueObject looks for; false for kinds it never finds.
 bool lookup_key(ObjectKind kind, std::string_view text, const void *first, const void *second,
                 std::string &key);
@@ -97,10 +100,17 @@ bool lookup_key(ObjectKind kind, std::string_view text, const void *first, const
 // The objects of one kind in list order, with an index of their identity keys.
 //
 // The program edits stored records in place without telling the base, so the
-// index is a hint that is checked against the records: every hit is compared
-// with the record's current key, and a record found changed makes the whole
-// kind re-filed from the records before the answer is given.  refresh() re-reads
-// every record of the kind and is called by each query that scans the kind.
+// index is a hint that is checked against the records.  A hit is compared
+// with the record's fields; a record filed under a key it no longer has is
+// filed anew under the key it has.  find_current() does not believe a miss
+// either: it reads the records for the key, each compared where it lies
+// (context pointers, then text, left at the first byte that differs), which
+// costs one look at every record and no key built; a record found that way
+// was edited in place and is filed anew.  find() believes the index's
+// misses, for AddToBase, which would otherwise read the whole kind for every
+// object added.  refresh() files anew every record whose key changed and is
+// called by each query that scans the kind, so that records made equal by
+// edits are answered in list order from then on.
 class KindList {
   public:
     explicit KindList(ObjectKind kind) : kind_(kind) {}
@@ -113,8 +123,12 @@ class KindList {
     bool full() const { return items_.size() >= kListLimit; }
 
     void append(void *object);
-    // The first object in list order filed under `key` whose record still has it.
+    // An object filed under `key` whose record still has it; a miss is the
+    // index's word.
     void *find(const std::string &key);
+    // The first object in list order whose record has `key` now, or nil
+    // when no record has it.
+    void *find_current(const std::string &key);
     // Re-files the kind when some record's key changed; true when one had.
     bool refresh();
     // Removes the listed objects, keeping the order of the others.
@@ -124,7 +138,15 @@ class KindList {
     std::vector<void *> release();
 
   private:
-    void *lookup(const std::string &key, bool &stale);
+    static constexpr std::size_t kFewEdits = 64;
+
+    // Re-files the stale records it meets in the key's bucket on the way.
+    void *lookup(const std::string &key);
+    // The position of the first record with `key` now; size() when none.
+    std::size_t scan(const std::string &key) const;
+    std::size_t position(const void *object) const;
+    // Files item i under the key its record has now.
+    void refile(std::size_t i);
     void file(void *object, const std::string &key);
     void unfile(void *object, const std::string &key);
     void rebuild();
@@ -133,7 +155,6 @@ class KindList {
     std::vector<void *> items_;
     std::vector<std::string> filed_;  // the key each item is filed under, parallel to items_
     HashMap<std::string, std::vector<void *>> buckets_;
-    std::string scratch_;
 };
 
 template <class Removed>

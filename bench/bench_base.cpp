@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -140,6 +141,10 @@ void build(const Mix &mix = {}) {
     }
 }
 
+void *first_group() {
+    return FindUniqueObject(okGroup, "Группа 1", nullptr, nullptr);
+}
+
 void BM_BuildThroughAddToBase(benchmark::State &state) {
     Scratch scratch;
     for (auto _ : state) {
@@ -202,7 +207,7 @@ void BM_FindUniqueObjectHit(benchmark::State &state) {
 }
 BENCHMARK(BM_FindUniqueObjectHit)->Arg(1000)->Arg(10000)->Arg(60000);
 
-// A miss re-reads the kind before it is believed: linear in the kind's size.
+// A miss reads every record of the kind once: linear in the kind's size.
 void BM_FindUniqueObjectMiss(benchmark::State &state) {
     Scratch scratch;
     open_empty(scratch.file("miss.tob"));
@@ -213,6 +218,88 @@ void BM_FindUniqueObjectMiss(benchmark::State &state) {
     BaseDone();
 }
 BENCHMARK(BM_FindUniqueObjectMiss)->Arg(1000)->Arg(10000)->Arg(60000);
+
+// Misses of a variable within one formula, as the editors ask, among the
+// 18,000 variables of the full base.
+void BM_FindUniqueObjectVariableMiss(benchmark::State &state) {
+    Scratch scratch;
+    open_empty(scratch.file("miss.tob"));
+    build();
+    void *formula = FindUniqueObject(okFormula, "v1=s/t+a*sqr(t)/2", first_group(), nullptr);
+    if (!formula) state.SkipWithError("no formula");
+    for (auto _ : state) benchmark::DoNotOptimize(FindUniqueObject(okVariable, "нет", nullptr, formula));
+    BaseDone();
+}
+BENCHMARK(BM_FindUniqueObjectVariableMiss);
+
+// Each lookup follows an edit in place of a record of the kind: a measure
+// renamed back and forth, then a mark no record has, then its new mark.
+void BM_FindUniqueObjectAfterEdit(benchmark::State &state) {
+    Scratch scratch;
+    open_empty(scratch.file("edit.tob"));
+    Mix mix;
+    mix.measures = static_cast<int>(state.range(0));
+    build(mix);
+    auto *measure = static_cast<Measure *>(FindUniqueObject(okMeasure, "м 5", nullptr, nullptr));
+    bool renamed = false;
+    for (auto _ : state) {
+        renamed = !renamed;
+        std::strcpy(measure->Mark, renamed ? "мм 5" : "м 5");
+        benchmark::DoNotOptimize(FindUniqueObject(okMeasure, "нет такой", nullptr, nullptr));
+        if (FindUniqueObject(okMeasure, measure->Mark, nullptr, nullptr) != measure)
+            state.SkipWithError("the renamed measure was not found");
+    }
+    BaseDone();
+}
+BENCHMARK(BM_FindUniqueObjectAfterEdit)->Arg(1000)->Arg(10000)->Arg(60000);
+
+// Storing a new formula with 20 described variables in the full base, as
+// the editors do: the formula's duplicate check and its adding, then for
+// each variable the look-up of a stored description, the tie of its unit
+// and the adding.  The formula goes again, untimed, so the base keeps its size.
+void BM_StoreFormulaWithVariables(benchmark::State &state) {
+    Scratch scratch;
+    open_empty(scratch.file("store.tob"));
+    build();
+    auto *group = static_cast<Group *>(first_group());
+    std::vector<Tie *> ties;
+    ObjectList *list = static_cast<ObjectList *>(std::calloc(1, sizeof(ObjectList)));
+    SelectAll(okTie, &list);
+    for (int i = 0; i < 20; ++i) ties.push_back(static_cast<Tie *>(list->Items[i * 7]));
+    std::free(list);
+    int round = 0;
+    for (auto _ : state) {
+        std::string content = "y" + std::to_string(round++) + "=";
+        for (int i = 0; i < 20; ++i) content += (i ? "+x" : "x") + std::to_string(i);
+        if (FindUniqueObject(okFormula, content.c_str(), group, nullptr)) state.SkipWithError("a duplicate");
+        auto *formula = make<Formula>(okFormula);
+        std::snprintf(formula->Content, sizeof formula->Content, "%s", content.c_str());
+        std::strcpy(formula->Description, "Сумма двадцати слагаемых");
+        formula->Group = group;
+        AddToBase(okFormula, formula);
+        for (int i = 0; i < 20; ++i) {
+            std::string mark = "x" + std::to_string(i);
+            if (FindUniqueObject(okVariable, mark.c_str(), nullptr, formula))
+                state.SkipWithError("a duplicate");
+            Tie *tie = ties[i];
+            if (FindUniqueObject(okTie, "", tie->Quantity, tie->Measure) != tie)
+                state.SkipWithError("no tie");
+            auto *variable = make<Variable>(okVariable);
+            std::snprintf(variable->Mark, sizeof variable->Mark, "%s", mark.c_str());
+            std::strcpy(variable->Description, "слагаемое");
+            variable->Formula = formula;
+            variable->Tie = tie;
+            if (!AddToBase(okVariable, variable)) state.SkipWithError("a variable was refused");
+        }
+        state.PauseTiming();
+        void *object = formula;
+        RemoveFromBase(okFormula, &object);
+        DisposeObject(&object);
+        state.ResumeTiming();
+    }
+    BaseDone();
+}
+BENCHMARK(BM_StoreFormulaWithVariables)->Unit(benchmark::kMicrosecond);
 
 // A group holding 10,000 descendants in a base of 60,000 objects.
 void BM_RemoveGroupWithDescendants(benchmark::State &state) {

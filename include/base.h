@@ -48,16 +48,18 @@
  *    object it passed, and may dispose of a dependent it holds itself.
  *    DisposeObject of an object still in the base does nothing.
  *  - Identity lookups go through an index.  The base does not see in-place
- *    edits, so every hit is checked against the record, a record found
- *    changed re-files its whole kind, a FindUniqueObject that finds nothing
- *    re-reads the kind before it answers, and so does every query that scans
- *    a kind (SelectAll, SelectChildren, FindObjects).  A record edited in
- *    place is therefore found under its new key and never under its old one.
- *    AddToBase alone trusts the index to say a key is free: an edit that
- *    gives a stored record the key of the object being added is seen once any
- *    of the calls above has looked at the kind since the edit.  Likewise, when
- *    an edit makes two stored records equal, FindUniqueObject gives the first
- *    in list order from the next such call on.
+ *    edits, so every hit is checked against the record, and a
+ *    FindUniqueObject that the index cannot answer reads the records of the
+ *    kind for the key (one look at each) before it answers; a record found
+ *    changed is filed anew under the key it has.  Every query that scans a
+ *    kind (SelectAll, SelectChildren, FindObjects) files anew the records of
+ *    the kind whose keys changed.  A record edited in place is therefore
+ *    found under its new key and never under its old one.  AddToBase alone
+ *    trusts the index to say a key is free: an edit that gives a stored record
+ *    the key of the object being added is seen once a FindUniqueObject of that
+ *    key, or a query that scans the kind, has run since the edit.  Likewise,
+ *    when an edit makes two stored records equal, FindUniqueObject gives the
+ *    first in list order once a query that scans the kind has run.
  *  - BaseInit while a base is open closes that base first, as BaseDone does.
  *  - ObjectPath writes at most 65,535 characters and the zero byte.
  */

@@ -1,7 +1,9 @@
 #include "controls/numbers.h"
 
 #include <charconv>
+#include <clocale>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 namespace tessarin {
@@ -108,6 +110,20 @@ QString fixed(long double value, int decimals) {
     return ec == std::errc() ? QString::fromLatin1(buffer, end - buffer) : QString();
 }
 
+// A text that from_chars finds out of range: past the largest value it is
+// as unreadable as a broken text, since a value that cannot be held must not
+// quietly become another.  Below the smallest normal value it reads as the
+// nearest denormal one, as any other text reads as its nearest value, so
+// that the writer's fifteen digits of a value at the bottom of the range
+// read back; only a value too small for any denormal is unreadable.
+std::optional<long double> belowNormalRange(const std::string &form) {
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", nullptr);
+    char *end = nullptr;
+    const long double value = strtold_l(form.c_str(), &end, c);
+    if (end != form.c_str() + form.size() || !std::isfinite(value) || value == 0) return std::nullopt;
+    return value;
+}
+
 }  // namespace
 
 std::optional<long double> readNumber(const QString &text) {
@@ -116,8 +132,7 @@ std::optional<long double> readNumber(const QString &text) {
     if (!form) return std::nullopt;
     long double value = 0;
     auto [end, ec] = std::from_chars(form->data(), form->data() + form->size(), value);
-    // Out of the extended range is as unreadable as a broken text: a value
-    // that cannot be held must not quietly become another.
+    if (ec == std::errc::result_out_of_range) return belowNormalRange(*form);
     if (ec != std::errc() || end != form->data() + form->size()) return std::nullopt;
     return value;
 }

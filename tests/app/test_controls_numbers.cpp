@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "controls/numbers.h"
 
@@ -47,6 +48,7 @@ const ReadCase kReadCases[] = {
     {"\u0661", false, 0},  // an Arabic-Indic digit is no digit here
     // Beyond the extended range a value would silently become another.
     {"1e99999", false, 0},
+    {"1e-99999", false, 0},
 };
 
 TEST(NumberReader, ReadsTypedTexts) {
@@ -94,13 +96,34 @@ const WriteCase kWriteCases[] = {
     {-0.0L, "0"},
 };
 
+TEST(NumberReader, ReadsValuesBelowTheNormalRangeAsTheirNearestDenormal) {
+    const long double denormal = std::numeric_limits<long double>::denorm_min() * 1000;
+    std::optional<long double> value = readNumber(writeNumber(denormal));
+    ASSERT_TRUE(value) << writeNumber(denormal).toStdString();
+    EXPECT_EQ(*value, denormal);
+    value = readNumber("-1e-4940");
+    ASSERT_TRUE(value);
+    EXPECT_LT(*value, 0);
+    EXPECT_GT(*value, -std::numeric_limits<long double>::min());
+}
+
 TEST(NumberWriter, WritesFixedOrScientific) {
     for (const WriteCase &c : kWriteCases)
         EXPECT_EQ(writeNumber(c.value).toStdString(), c.text) << static_cast<double>(c.value);
 }
 
 TEST(NumberWriter, ReaderReadsWhatWriterWrote) {
-    const long double values[] = {1234.5L, -0.00123L, 3.25e-7L, 1e16L, -7.5e300L, 0.1L, 123456789.125L};
+    // The smallest normal value's fifteen digits lie below it, the largest's
+    // just under it.
+    const long double values[] = {1234.5L,
+                                  -0.00123L,
+                                  3.25e-7L,
+                                  1e16L,
+                                  -7.5e300L,
+                                  0.1L,
+                                  123456789.125L,
+                                  std::numeric_limits<long double>::min(),
+                                  -std::numeric_limits<long double>::max()};
     for (long double value : values) {
         std::optional<long double> back = readNumber(writeNumber(value));
         ASSERT_TRUE(back) << writeNumber(value).toStdString();

@@ -357,4 +357,70 @@ TEST_F(Queries, RecordsEditedInPlaceAreFoundUnderTheirNewKeys) {
     (void)fresh;
 }
 
+// Lookups straight after an edit, with no query that scans the kind in
+// between: the index still files the record under its old key.
+TEST_F(Queries, LookupsRightAfterAnEditInPlaceSeeTheRecordAsItIsNow) {
+    Sample &s = *base;
+    // A quantity renamed: found by its new name only, and again after it is
+    // renamed back.
+    set_text(s.height->Name, "Глубина");
+    EXPECT_EQ(FindUniqueObject(okQuantity, "высота", nullptr, nullptr), nullptr);
+    EXPECT_EQ(FindUniqueObject(okQuantity, "ГЛУБИНА", nullptr, nullptr), s.height);
+    set_text(s.height->Name, "Высота");
+    EXPECT_EQ(FindUniqueObject(okQuantity, "глубина", nullptr, nullptr), nullptr);
+    EXPECT_EQ(FindUniqueObject(okQuantity, "Высота", nullptr, nullptr), s.height);
+
+    // A variable moved to another formula: found there, no longer in the old one.
+    s.v_speed->Formula = s.force;
+    EXPECT_EQ(FindUniqueObject(okVariable, "v", nullptr, s.force), s.v_speed);
+    EXPECT_EQ(FindUniqueObject(okVariable, "v", nullptr, s.speed), nullptr);
+    EXPECT_EQ(FindUniqueObject(okVariable, "F", nullptr, s.force), s.f_force);
+
+    // A formula's text changed: found by the new text in its group only.
+    set_text(s.speed->Content, "V=S/T");
+    EXPECT_EQ(FindUniqueObject(okFormula, "v=s/t", s.kinematics, nullptr), nullptr);
+    EXPECT_EQ(FindUniqueObject(okFormula, "V=S/T", s.kinematics, nullptr), s.speed);
+
+    // A variable of a complex given a new mark, a dimension class a new
+    // exponent: the lookups by context and by dimension key follow.
+    set_text(s.s_motion->Mark, "x");
+    EXPECT_EQ(FindUniqueObject(okVariable, "x", s.motion, nullptr), s.s_motion);
+    EXPECT_EQ(FindUniqueObject(okVariable, "s", s.motion, nullptr), nullptr);
+    s.velocity->Exponent[2] = -2;
+    EXPECT_EQ(FindUniqueObject(okDimensionClass, "10.000000", nullptr, nullptr), s.velocity);
+    EXPECT_EQ(FindUniqueObject(okDimensionClass, "10/000000", nullptr, nullptr), nullptr);
+
+    // A tie pointed at another measure.
+    s.height_m->Measure = s.km;
+    EXPECT_EQ(FindUniqueObject(okTie, "", s.height, s.metre), nullptr);
+    EXPECT_EQ(FindUniqueObject(okTie, "", s.height, s.km), s.height_m);
+}
+
+TEST_F(Queries, AddingChecksTheKeyAnEditGaveOnceItWasLookedUp) {
+    Sample &s = *base;
+    set_text(s.metre->Mark, "мм");
+    // The program asks before it adds, as the editors do.
+    ASSERT_EQ(FindUniqueObject(okMeasure, "мм", nullptr, nullptr), s.metre);
+    auto *clash = make<Measure>(okMeasure);
+    set_text(clash->Mark, "мм");
+    EXPECT_EQ(AddToBase(okMeasure, clash), 0);
+    // The old mark is free.
+    set_text(clash->Mark, "м");
+    EXPECT_EQ(AddToBase(okMeasure, clash), 0xFF);
+    EXPECT_EQ(FindUniqueObject(okMeasure, "м", nullptr, nullptr), clash);
+}
+
+TEST_F(Queries, RecordsMadeEqualByEditsAreFoundInListOrderAfterAScan) {
+    Sample &s = *base;
+    // Made equal to an earlier object, then to a later one.
+    set_text(s.speed_q->Name, "Расстояние");
+    EXPECT_EQ(FindUniqueObject(okQuantity, "расстояние", nullptr, nullptr), s.distance);
+    set_text(s.distance->Name, "Путь");
+    EXPECT_EQ(FindUniqueObject(okQuantity, "расстояние", nullptr, nullptr), s.speed_q);
+    set_text(s.distance->Name, "Расстояние");
+    SelectAll(okQuantity, nullptr);
+    EXPECT_EQ(FindUniqueObject(okQuantity, "расстояние", nullptr, nullptr), s.distance);
+    EXPECT_EQ(FindUniqueObject(okQuantity, "скорость", nullptr, nullptr), nullptr);
+}
+
 }  // namespace
