@@ -11,6 +11,9 @@
 #ifdef HAVE_MUPARSER
 #include <muParser.h>
 #endif
+#ifdef HAVE_QALCULATE
+#include <libqalculate/qalculate.h>
+#endif
 
 namespace {
 
@@ -34,6 +37,29 @@ void BM_EverydayCalculation(benchmark::State &state) {
     state.SetLabel(buffer.data());
 }
 BENCHMARK(BM_EverydayCalculation);
+
+// The inner loop of a numeric search: the formula parsed once, then for each
+// trial its values given, the copy calculated, the result read back.
+void BM_RepeatedCalculation(benchmark::State &state) {
+    std::vector<char> buffer(SOLVER_TEXT_BUFFER);
+    long double value = 0;
+    Expression e = CreateExpression("v=sqrt(2*g*h)");
+    for (auto _ : state) {
+        Expression trial = CalcExpression(e);  // a copy whose variables are still there
+        SetExpressionVariable(trial, "g", "9.81");
+        SetExpressionVariable(trial, "h", "10");
+        Expression c = CalcExpression(trial);
+        char *out = buffer.data();
+        ExpressionVarValue(c, "v", &out);
+        StrToVal(buffer.data(), &value);
+        DestroyExpression(c);
+        DestroyExpression(trial);
+        benchmark::DoNotOptimize(value);
+    }
+    DestroyExpression(e);
+    state.SetLabel(buffer.data());
+}
+BENCHMARK(BM_RepeatedCalculation);
 
 #ifdef HAVE_MUPARSER
 // The same formula parsed and evaluated once, the parser object kept.
@@ -65,6 +91,38 @@ void BM_MuparserNewParser(benchmark::State &state) {
     state.SetLabel(std::to_string(v));
 }
 BENCHMARK(BM_MuparserNewParser);
+#endif
+
+#ifdef HAVE_QALCULATE
+// libqalculate (the engine of Qalculate!) doing the everyday job: g and h
+// given as value texts, the formula parsed and evaluated to a floating
+// value, the number read.  The calculator is made once, without the global
+// definitions, whose units would take the names g and h.
+Calculator &qalculate() {
+    static Calculator *calculator = [] {
+        auto *c = new Calculator(true);
+        return c;
+    }();
+    return *calculator;
+}
+
+void BM_QalculateParseAndEvaluate(benchmark::State &state) {
+    Calculator &calc = qalculate();
+    auto *g = static_cast<KnownVariable *>(calc.addVariable(new KnownVariable("", "g", MathStructure(0))));
+    auto *h = static_cast<KnownVariable *>(calc.addVariable(new KnownVariable("", "h", MathStructure(0))));
+    EvaluationOptions eo;
+    eo.approximation = APPROXIMATION_APPROXIMATE;
+    long double v = 0;
+    for (auto _ : state) {
+        g->set(std::string("9.81"));
+        h->set(std::string("10"));
+        const MathStructure result = calc.calculate("sqrt(2*g*h)", eo);
+        v = result.number().floatValue();
+        benchmark::DoNotOptimize(v);
+    }
+    state.SetLabel(std::to_string(static_cast<double>(v)));
+}
+BENCHMARK(BM_QalculateParseAndEvaluate);
 #endif
 
 void BM_TransposeLinear(benchmark::State &state) {

@@ -7,6 +7,7 @@
 #include "expression.h"
 #include "numbers.h"
 #include "result.h"
+#include "small_stack.h"
 #include "tables.h"
 
 namespace solver {
@@ -177,10 +178,12 @@ Fold operator_value(uint8_t index, long double left, long double right) {
 
 namespace {
 
+using Occurrences = SmallStack<Node *, 16>;
+
 // Gathered first and replaced afterwards, so that a value that mentions the
 // name itself (x := x+1) is not substituted into again.
-std::vector<Node *> variable_nodes(Node *root, std::string_view name) {
-    std::vector<Node *> found, pending{root};
+void variable_nodes(Node *root, std::string_view name, Occurrences &found) {
+    SmallStack<Node *> pending{root};
     while (!pending.empty()) {
         Node *n = pending.back();
         pending.pop_back();
@@ -188,19 +191,20 @@ std::vector<Node *> variable_nodes(Node *root, std::string_view name) {
         if (n->Right) pending.push_back(n->Right);
         if (n->Left) pending.push_back(n->Left);
     }
-    return found;
 }
 
 }  // namespace
 
 void replace_variable(Node *root, std::string_view name, const Node *value) {
     if (!root || !value) return;
-    for (Node *n : variable_nodes(root, name)) become_copy(n, value);
+    Occurrences found;
+    variable_nodes(root, name, found);
+    for (size_t i = 0; i < found.size(); ++i) become_copy(found[i], value);
 }
 
 void move_into(Node *root, std::string_view name, Node *value) {
-    std::vector<Node *> found;
-    if (root && value) found = variable_nodes(root, name);
+    Occurrences found;
+    if (root && value) variable_nodes(root, name, found);
     if (found.empty()) {
         free_tree(value);
         return;
@@ -222,8 +226,70 @@ void become_copy(Node *variable, const Node *value) {
     variable->Right = copy_tree(value->Right);
 }
 
+namespace {
+
+bool is_exponent_letter(char c) {
+    return c == 'E' || c == 'e' || c == '\xC5' || c == '\xE5';
+}
+
+// Whether a text without blanks is what the analysis reads as one number
+// token: a digit or a point first, then digits, one point before any
+// exponent letter, one exponent letter, and a sign only right after it.
+bool is_number_token(std::string_view text) {
+    if (text.empty() || !((text[0] >= '0' && text[0] <= '9') || text[0] == '.')) return false;
+    bool point = false, exponent = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') continue;
+        if (c == '.' && !point && !exponent) {
+            point = true;
+        } else if (is_exponent_letter(c) && !exponent) {
+            exponent = true;
+        } else if ((c == '+' || c == '-') && i > 0 && is_exponent_letter(text[i - 1])) {
+            continue;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The tree of a value text that is one number, with or without a sign in
+// front: what the analysis and the tree building make of it, made directly,
+// since a numeric search gives thousands of such values.  Null for any other
+// text, which takes the general way.
+Node *plain_number_tree(std::string_view value) {
+    // Blanks separate nothing anywhere in a text, so they are simply dropped.
+    char text[64];
+    size_t length = 0;
+    for (const char c : value) {
+        if (c == ' ') continue;
+        if (length == sizeof text) return nullptr;
+        text[length++] = c;
+    }
+    std::string_view body(text, length);
+    uint8_t sign = kNoIndex;
+    if (!body.empty() && (body[0] == '+' || body[0] == '-')) {
+        sign = body[0] == '+' ? kUnaryPlus : kUnaryMinus;
+        body.remove_prefix(1);
+    }
+    if (!is_number_token(body)) return nullptr;
+    Node *number = new_node(NumberNode, kNoIndex, body);
+    if (sign == kNoIndex) return number;
+    // A sign at the start is unary, at the Level of its bracket depth 0.
+    Node *signed_number = new_node(OperatorNode, sign, "", 3);
+    signed_number->Right = number;
+    return signed_number;
+}
+
+}  // namespace
+
 void substitute(Node *root, std::string_view name, std::string_view value) {
     clear_result();
+    if (Node *number = plain_number_tree(value)) {
+        move_into(root, name, number);
+        return;
+    }
     Tokens tokens;
     if (const uint16_t code = analyse_text(value, tokens)) {
         set_result(code);
@@ -238,9 +304,11 @@ void substitute(Node *root, std::string_view name, std::string_view value) {
     uint16_t code = 0;
     Node *tree = build_tree(tokens, code);
     // A value of blanks only has no tree: the occurrences stay as they are.
-    if (code == 0) replace_variable(root, name, tree);
+    if (code == 0)
+        move_into(root, name, tree);
+    else
+        free_tree(tree);
     set_result(code);
-    free_tree(tree);
 }
 
 // ---------------------------------------------------------------------------
@@ -266,7 +334,7 @@ bool has_value(const Node *n, long double value) {
 // Same kind, index and name throughout; a missing subtree on either side is
 // equal to anything.  Iterative: the subtrees may be deep.
 bool equal(const Node *a, const Node *b) {
-    std::vector<std::pair<const Node *, const Node *>> pending{{a, b}};
+    SmallStack<std::pair<const Node *, const Node *>> pending{{a, b}};
     while (!pending.empty()) {
         auto [x, y] = pending.back();
         pending.pop_back();
@@ -304,7 +372,8 @@ Operand operand(const Node *n) {
 // --- making nodes; each takes ownership of the subtrees it is given
 
 Node *number(long double value) {
-    return new_node(NumberNode, kNoIndex, format_value(value));
+    char text[kValueTextCapacity];
+    return new_node(NumberNode, kNoIndex, std::string_view(text, format_value(value, text)));
 }
 
 Node *folded(Fold fold) {
@@ -521,8 +590,8 @@ Node *simplify(const Node *root) {
         const Node *node;
         bool up;
     };
-    std::vector<Step> steps{{root, false}};
-    std::vector<Node *> done;
+    SmallStack<Step> steps{{root, false}};
+    SmallStack<Node *> done;
     try {
         while (!steps.empty()) {
             const Step step = steps.back();
@@ -546,7 +615,7 @@ Node *simplify(const Node *root) {
             }
         }
     } catch (...) {
-        for (Node *n : done) free_tree(n);
+        for (size_t i = 0; i < done.size(); ++i) free_tree(done[i]);
         throw;
     }
     return done.back();

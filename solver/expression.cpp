@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 #include <string>
 
 #include "deep_stack.h"
@@ -70,13 +71,17 @@ CharClass classify(unsigned char c) {
     return CharClass::Refused;
 }
 
+// Function names are two to eight small Latin letters and digits, starting
+// with a letter; most pending texts are told apart by that alone.
 int function_row(std::string_view name) {
+    if (name.size() < 2 || name.size() > 8 || name[0] < 'a' || name[0] > 'z') return -1;
     for (size_t i = 0; i < kFunctions.size(); ++i)
         if (kFunctions[i].name == name) return static_cast<int>(i);
     return -1;
 }
 
 int relation_row(std::string_view text) {
+    if (text.empty() || text.size() > 2 || (text[0] != '<' && text[0] != '=' && text[0] != '>')) return -1;
     for (size_t i = 0; i < kRelations.size(); ++i)
         if (kRelations[i].text == text) return static_cast<int>(i);
     return -1;
@@ -373,13 +378,82 @@ NodeKind node_kind(uint8_t token_kind) {
     }
 }
 
+// The tables of one tree building.  A thread keeps one set and reuses its
+// storage, so that building the tree of a short formula or value text
+// allocates nothing but the nodes; the storage of a long text is given back.
+struct BuildTables {
+    // A range [lo, hi) of the token list and the place its tree goes to.
+    struct Range {
+        size_t lo, hi;
+        Node **slot;
+    };
+
+    RangeMin splits;
+    std::vector<uint32_t> match;              // of each "(": its ")"
+    std::vector<uint32_t> last_leaf;          // [i]: the last leaf before i
+    std::vector<uint32_t> next_relation;      // [i]: the first relation at or after i
+    std::vector<uint32_t> next_event;         // [i]: the first event at or after i
+    std::vector<uint32_t> next_paired_comma;  // [i]: the first comma at or after i right after a comma event
+    std::vector<uint32_t> open;               // brackets still open while matching
+    std::vector<bool> after_comma;
+    std::vector<Range> ranges;
+    bool in_use = false;
+
+    static constexpr size_t kKept = 4096;  // entries worth keeping between builds
+
+    void trim() {
+        splits.trim(kKept);
+        if (match.capacity() > kKept) *this = BuildTables();
+    }
+};
+
+// The tables this thread builds with.  A build that is somehow already under
+// way on the thread gets tables of its own.
+class TablesLease {
+  public:
+    TablesLease() {
+        thread_local BuildTables kept;
+        if (!kept.in_use) {
+            tables_ = &kept;
+        } else {
+            own_ = std::make_unique<BuildTables>();
+            tables_ = own_.get();
+        }
+        tables_->in_use = true;
+    }
+    ~TablesLease() {
+        tables_->in_use = false;
+        tables_->trim();
+    }
+    TablesLease(const TablesLease &) = delete;
+    TablesLease &operator=(const TablesLease &) = delete;
+
+    BuildTables &operator*() const { return *tables_; }
+
+  private:
+    BuildTables *tables_ = nullptr;
+    std::unique_ptr<BuildTables> own_;
+};
+
 // Splits ranges of one token list.  Every question a split asks of its range
 // (where the first relation is, which token splits, where a function's
 // bracket closes, where its arguments part) is answered from tables prepared
 // once, so that a range costs O(1) and a whole tree O(n).
 class TreeBuilder {
   public:
-    explicit TreeBuilder(const Tokens &tokens) : tokens_(tokens), splits_(split_keys(tokens)) { prepare(); }
+    TreeBuilder(const Tokens &tokens, BuildTables &tables)
+        : tokens_(tokens),
+          splits_(tables.splits),
+          match_(tables.match),
+          last_leaf_(tables.last_leaf),
+          next_relation_(tables.next_relation),
+          next_event_(tables.next_event),
+          next_paired_comma_(tables.next_paired_comma),
+          open_(tables.open),
+          after_comma_(tables.after_comma),
+          ranges_(tables.ranges) {
+        prepare();
+    }
 
     // The tree of the whole list; null for no tree or after a fault (then in
     // code()).  The ranges still to split wait on a stack of our own, left
@@ -388,6 +462,7 @@ class TreeBuilder {
     // stack grows with the nesting of the formula.
     Node *build() {
         Node *root = nullptr;
+        ranges_.clear();
         ranges_.push_back({0, tokens_.size(), &root});
         while (!ranges_.empty() && !code_) {
             const Range range = ranges_.back();
@@ -404,22 +479,20 @@ class TreeBuilder {
     uint16_t code() const { return code_; }
 
   private:
-    static std::vector<uint64_t> split_keys(const Tokens &tokens) {
-        std::vector<uint64_t> keys(tokens.size());
-        for (size_t i = 0; i < tokens.size(); ++i) keys[i] = split_key(tokens[i], i);
-        return keys;
-    }
-
     void prepare() {
         const size_t n = tokens_.size();
+        std::vector<uint64_t> &keys = splits_.values();
+        keys.resize(n);
+        for (size_t i = 0; i < n; ++i) keys[i] = split_key(tokens_[i], i);
+        splits_.prepare();
         match_.assign(n, kNowhere);
-        std::vector<size_t> open;
+        open_.clear();
         for (size_t i = 0; i < n; ++i) {
             if (tokens_[i].Kind == LeftBracket) {
-                open.push_back(i);
-            } else if (tokens_[i].Kind == RightBracket && !open.empty()) {
-                match_[open.back()] = static_cast<uint32_t>(i);
-                open.pop_back();
+                open_.push_back(static_cast<uint32_t>(i));
+            } else if (tokens_[i].Kind == RightBracket && !open_.empty()) {
+                match_[open_.back()] = static_cast<uint32_t>(i);
+                open_.pop_back();
             }
         }
         last_leaf_.assign(n + 1, kNowhere);
@@ -430,7 +503,8 @@ class TreeBuilder {
         }
         // An event is what the argument scan of a function stops at: a comma
         // or a two-argument function.
-        std::vector<bool> after_comma(n, false);
+        std::vector<bool> &after_comma = after_comma_;
+        after_comma.assign(n, false);
         bool previous_was_comma = false;
         for (size_t i = 0; i < n; ++i) {
             const bool comma = tokens_[i].Kind == Comma;
@@ -461,11 +535,7 @@ class TreeBuilder {
         return nullptr;
     }
 
-    // A range [lo, hi) of the token list and the place its tree goes to.
-    struct Range {
-        size_t lo, hi;
-        Node **slot;
-    };
+    using Range = BuildTables::Range;
     struct Span {
         size_t lo = 0, hi = 0;
     };
@@ -511,13 +581,15 @@ class TreeBuilder {
     }
 
     const Tokens &tokens_;
-    RangeMin splits_;
-    std::vector<uint32_t> match_;              // of each "(": its ")"
-    std::vector<uint32_t> last_leaf_;          // [i]: the last leaf before i
-    std::vector<uint32_t> next_relation_;      // [i]: the first relation at or after i
-    std::vector<uint32_t> next_event_;         // [i]: the first event at or after i
-    std::vector<uint32_t> next_paired_comma_;  // [i]: the first comma at or after i right after a comma event
-    std::vector<Range> ranges_;
+    RangeMin &splits_;
+    std::vector<uint32_t> &match_;
+    std::vector<uint32_t> &last_leaf_;
+    std::vector<uint32_t> &next_relation_;
+    std::vector<uint32_t> &next_event_;
+    std::vector<uint32_t> &next_paired_comma_;
+    std::vector<uint32_t> &open_;
+    std::vector<bool> &after_comma_;
+    std::vector<Range> &ranges_;
     uint16_t code_ = 0;
 };
 
@@ -579,7 +651,8 @@ uint16_t analyse_text(std::string_view text, Tokens &tokens) {
 }
 
 Node *build_tree(const Tokens &tokens, uint16_t &code) {
-    TreeBuilder builder(tokens);
+    const TablesLease tables;
+    TreeBuilder builder(tokens, *tables);
     Node *root = builder.build();
     code = builder.code();
     return root;

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <utility>
-#include <vector>
+
+#include "small_stack.h"
 
 void SolverNode::set_name(std::string_view text) {
     const size_t n = std::min<size_t>(text.size(), solver::kNameCapacity);
@@ -13,7 +14,9 @@ void SolverNode::set_name(std::string_view text) {
 
 namespace solver {
 
-Node *new_node() { return new Node; }
+Node *new_node() {
+    return new Node;
+}
 
 Node *new_node(NodeKind kind, uint8_t index, std::string_view name, uint16_t level) {
     Node *n = new Node;
@@ -25,7 +28,7 @@ Node *new_node(NodeKind kind, uint8_t index, std::string_view name, uint16_t lev
 }
 
 void free_tree(Node *root) {
-    std::vector<Node *> pending;
+    SmallStack<Node *> pending;
     if (root) pending.push_back(root);
     while (!pending.empty()) {
         Node *n = pending.back();
@@ -40,7 +43,7 @@ Node *copy_tree(const Node *root) {
     if (!root) return nullptr;
     // Each entry: the source node and the slot in the copy that receives it.
     Node *result = nullptr;
-    std::vector<std::pair<const Node *, Node **>> pending{{root, &result}};
+    SmallStack<std::pair<const Node *, Node **>> pending{{root, &result}};
     while (!pending.empty()) {
         auto [src, slot] = pending.back();
         pending.pop_back();
@@ -55,7 +58,7 @@ Node *copy_tree(const Node *root) {
 
 size_t tree_depth(const Node *root) {
     size_t deepest = 0;
-    std::vector<std::pair<const Node *, size_t>> pending;
+    SmallStack<std::pair<const Node *, size_t>> pending;
     if (root) pending.emplace_back(root, 1);
     while (!pending.empty()) {
         auto [n, depth] = pending.back();

@@ -1,5 +1,6 @@
 #include "numbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -41,9 +42,17 @@ constexpr long double kPowersOfTen[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,
 // X rounded to 15 significant digits: the digits and the decimal exponent.
 struct Scientific {
     bool negative;
-    std::string digits;  // 15 digits, the first before the point
+    char digits[kFractionDigits + 1];  // the first before the point
     int exponent;
 };
+
+constexpr uint64_t kLowest15 = 100000000000000, kBeyond15 = 1000000000000000;
+
+Scientific scientific_of(bool negative, uint64_t digits, int exponent) {
+    Scientific s{negative, {}, exponent};
+    std::to_chars(s.digits, s.digits + sizeof s.digits, digits);  // exactly fifteen
+    return s;
+}
 
 // X rounded to 15 significant digits by one scaling into [10^14, 10^15),
 // when that rounding is certain: the scaled value carries at most half a
@@ -62,18 +71,17 @@ std::optional<Scientific> scientific_by_scaling(long double x) {
         const long double fraction = scaled - whole;
         if (std::fabs(fraction - 0.5L) <= std::ldexp(scaled, -60)) return std::nullopt;
         uint64_t digits = static_cast<uint64_t>(whole) + (fraction > 0.5L ? 1 : 0);
-        constexpr uint64_t kLow = 100000000000000, kHigh = 1000000000000000;
-        if (digits == kHigh) {  // rounded up to the next power of ten
-            digits = kLow;
+        if (digits == kBeyond15) {  // rounded up to the next power of ten
+            digits = kLowest15;
             ++exponent;
-        } else if (digits > kHigh) {  // the logarithm's estimate was one short
+        } else if (digits > kBeyond15) {  // the logarithm's estimate was one short
             ++exponent;
             continue;
-        } else if (digits < kLow) {  // or one over
+        } else if (digits < kLowest15) {  // or one over
             --exponent;
             continue;
         }
-        return Scientific{x < 0, std::to_string(digits), exponent};
+        return scientific_of(x < 0, digits, exponent);
     }
     return std::nullopt;
 }
@@ -87,53 +95,91 @@ Scientific scientific(long double x) {
     const auto end =
         std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::scientific, kFractionDigits).ptr;
     const std::string_view text(buffer, end - buffer);  // [-]d.ddddddddddddddde[+-]xx
-    Scientific s;
+    Scientific s{};
     s.negative = text.front() == '-';
     const size_t first = s.negative ? 1 : 0;
     const size_t e = text.find('e');
-    s.digits = std::string(1, text[first]) + std::string(text.substr(first + 2, e - first - 2));
+    s.digits[0] = text[first];
+    std::copy(text.begin() + first + 2, text.begin() + e, s.digits + 1);
     std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), end, s.exponent);
     if (x == 0) s.negative = false;  // a negative zero reads as 0
     return s;
 }
 
+// Appends to a text of bounded length without allocating.
+class TextOut {
+  public:
+    explicit TextOut(char *out) : out_(out) {}
+    void put(char c) { out_[size_++] = c; }
+    void put(std::string_view text) {
+        std::copy(text.begin(), text.end(), out_ + size_);
+        size_ += text.size();
+    }
+    void put(size_t count, char c) {
+        std::fill_n(out_ + size_, count, c);
+        size_ += count;
+    }
+    size_t size() const { return size_; }
+
+  private:
+    char *out_;
+    size_t size_ = 0;
+};
+
 // The fixed 23-character layout: sign or blank, d.dddddddddddddd, E, sign, four digits.
-std::string scientific_layout(const Scientific &s) {
-    std::string text(s.negative ? "-" : " ");
-    text += s.digits[0];
-    text += '.';
-    text += s.digits.substr(1);
-    text += 'E';
-    text += s.exponent < 0 ? '-' : '+';
-    const std::string exponent = std::to_string(std::abs(s.exponent));
-    text += std::string(4 - std::min<size_t>(4, exponent.size()), '0') + exponent;
-    return text;
+size_t scientific_layout(const Scientific &s, char *out) {
+    TextOut text(out);
+    text.put(s.negative ? '-' : ' ');
+    text.put(s.digits[0]);
+    text.put('.');
+    text.put(std::string_view(s.digits + 1, kFractionDigits));
+    text.put('E');
+    text.put(s.exponent < 0 ? '-' : '+');
+    char exponent[16];
+    const size_t length =
+        std::to_chars(exponent, exponent + sizeof exponent, std::abs(s.exponent)).ptr - exponent;
+    text.put(4 - std::min<size_t>(4, length), '0');
+    text.put(std::string_view(exponent, length));
+    return text.size();
 }
 
 // Plain notation of the rounded digits, with just the decimals they need.
-std::string plain_layout(const Scientific &s) {
-    std::string significant = s.digits;
-    while (significant.size() > 1 && significant.back() == '0') significant.pop_back();
+size_t plain_layout(const Scientific &s, char *out) {
+    std::string_view significant(s.digits, kFractionDigits + 1);
+    while (significant.size() > 1 && significant.back() == '0') significant.remove_suffix(1);
     const int m = static_cast<int>(significant.size()) - 1;
     const int e = s.exponent;
-    std::string text(s.negative ? "-" : "");
+    TextOut text(out);
+    if (s.negative) text.put('-');
     if (e >= m) {
-        text += significant + std::string(e - m, '0');
+        text.put(significant);
+        text.put(static_cast<size_t>(e - m), '0');
     } else if (e >= 0) {
-        text += significant.substr(0, e + 1) + "." + significant.substr(e + 1);
+        text.put(significant.substr(0, e + 1));
+        text.put('.');
+        text.put(significant.substr(e + 1));
     } else {
-        text += "0." + std::string(-e - 1, '0') + significant;
+        text.put("0.");
+        text.put(static_cast<size_t>(-e - 1), '0');
+        text.put(significant);
     }
-    return text;
+    return text.size();
 }
 
 // X rounded to a whole number, every digit written.
-std::string whole_number(long double x) {
-    char buffer[64];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::fixed, 0).ptr;
-    std::string text(buffer, end);
-    if (text == "-0") text = "0";
-    return text;
+size_t whole_number(long double x, char *out) {
+    const size_t length =
+        std::to_chars(out, out + kValueTextCapacity, x, std::chars_format::fixed, 0).ptr - out;
+    if (std::string_view(out, length) == "-0") {
+        out[0] = '0';
+        return 1;
+    }
+    return length;
+}
+
+size_t copied(std::string_view text, char *out) {
+    std::copy(text.begin(), text.end(), out);
+    return text.size();
 }
 
 bool is_exponent_letter(char c) {
@@ -163,6 +209,17 @@ std::string normalized(std::string_view text) {
 
 bool is_digit(char c) {
     return c >= '0' && c <= '9';
+}
+
+// Whether normalized() would change the text in a way that read_decimal
+// cares about.  Texts ending in a digit or a point, without a comma or a
+// Cyrillic letter, are read as they stand: the one rewriting left to them,
+// a first "e" to "E", is one that read_decimal does not notice.
+bool needs_rewriting(std::string_view text) {
+    if (!is_digit(text.back()) && text.back() != '.') return true;
+    for (const char c : text)
+        if (c == ',' || c == '\xC5' || c == '\xE5') return true;
+    return false;
 }
 
 // Reads [blanks][sign]digits[.digits][E[sign]digits] and nothing more.
@@ -234,25 +291,31 @@ bool read_decimal(std::string_view s, long double &value) {
 
 }  // namespace
 
-std::string format_value(long double x) {
-    if (std::isnan(x)) return "NAN";
-    if (std::isinf(x)) return x < 0 ? "-INF" : "INF";
+size_t format_value(long double x, char *out) {
+    if (std::isnan(x)) return copied("NAN", out);
+    if (std::isinf(x)) return copied(x < 0 ? "-INF" : "INF", out);
     // A whole number of up to fifteen digits is its own rounding: its digits
     // are the text, without the general layout's costly conversion.
-    if (std::fabs(x) < 1e15L && x == std::trunc(x)) return std::to_string(static_cast<int64_t>(x));
+    if (std::fabs(x) < 1e15L && x == std::trunc(x))
+        return std::to_chars(out, out + kValueTextCapacity, static_cast<int64_t>(x)).ptr - out;
     const Scientific s = scientific(x);
-    if (s.exponent < -kPlainExponent || s.exponent > kPlainExponent) return scientific_layout(s);
+    if (s.exponent < -kPlainExponent || s.exponent > kPlainExponent) return scientific_layout(s, out);
     // Sixteen integer digits are one more than the rounded ones: with no
     // decimals the text is X itself, to the unit.
-    if (s.exponent == kPlainExponent) return whole_number(x);
-    return plain_layout(s);
+    if (s.exponent == kPlainExponent) return whole_number(x, out);
+    return plain_layout(s, out);
+}
+
+std::string format_value(long double x) {
+    char text[kValueTextCapacity];
+    return std::string(text, format_value(x, text));
 }
 
 long double parse_value(std::string_view text, bool &failed) {
     failed = false;
     if (text.empty()) return 0;
     long double value = 0;
-    if (!read_decimal(normalized(text), value)) {
+    if (!(needs_rewriting(text) ? read_decimal(normalized(text), value) : read_decimal(text, value))) {
         failed = true;
         return 0;
     }

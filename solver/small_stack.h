@@ -1,0 +1,55 @@
+// A stack that keeps its first entries inline.
+//
+// The walks over a tree keep an explicit stack so that no call stack grows
+// with the depth of a formula; an everyday formula needs only a few entries,
+// and a heap allocation for them would cost more than the walk itself.
+#pragma once
+
+#include <cstddef>
+#include <initializer_list>
+#include <utility>
+#include <vector>
+
+namespace solver {
+
+template <class T, size_t N = 64>
+class SmallStack {
+  public:
+    SmallStack() = default;
+    SmallStack(std::initializer_list<T> items) {
+        for (const T &item : items) push_back(item);
+    }
+    SmallStack(const SmallStack &) = delete;
+    SmallStack &operator=(const SmallStack &) = delete;
+
+    bool empty() const { return size_ == 0; }
+    size_t size() const { return size_; }
+
+    void push_back(const T &item) {
+        if (size_ < N)
+            inline_[size_] = item;
+        else
+            spilled_.push_back(item);
+        ++size_;
+    }
+    template <class... Args>
+    void emplace_back(Args &&...args) {
+        push_back(T{std::forward<Args>(args)...});
+    }
+
+    T &back() { return size_ <= N ? inline_[size_ - 1] : spilled_.back(); }
+    void pop_back() {
+        if (size_ > N) spilled_.pop_back();
+        --size_;
+    }
+
+    T &operator[](size_t i) { return i < N ? inline_[i] : spilled_[i - N]; }
+    const T &operator[](size_t i) const { return i < N ? inline_[i] : spilled_[i - N]; }
+
+  private:
+    T inline_[N];
+    size_t size_ = 0;
+    std::vector<T> spilled_;
+};
+
+}  // namespace solver
