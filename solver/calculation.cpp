@@ -212,8 +212,7 @@ void move_into(Node *root, std::string_view name, Node *value) {
     for (size_t i = 0; i + 1 < found.size(); ++i) become_copy(found[i], value);
     Node *last = found.back();
     *last = *value;  // the children come along
-    value->Left = value->Right = nullptr;
-    delete value;
+    free_node(value);
 }
 
 void become_copy(Node *variable, const Node *value) {
@@ -574,12 +573,6 @@ Node *rewrite(Node *c) {
     }
 }
 
-Node *copy_leaf(const Node *n) {
-    Node *copy = new Node(*n);
-    copy->Left = copy->Right = nullptr;
-    return copy;
-}
-
 }  // namespace
 
 Node *simplify(const Node *root) {
@@ -600,7 +593,7 @@ Node *simplify(const Node *root) {
             if (!n) {
                 done.push_back(nullptr);
             } else if (n->Kind == NumberNode || n->Kind == VariableNode) {
-                done.push_back(copy_leaf(n));
+                done.push_back(new_leaf_copy(*n));
             } else if (!step.up) {
                 steps.push_back({n, true});
                 steps.push_back({n->Right, false});

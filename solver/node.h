@@ -46,6 +46,16 @@ using Node = SolverNode;
 Node *new_node();
 Node *new_node(NodeKind kind, uint8_t index, std::string_view name = {}, uint16_t level = 0);
 
+// A node with every field of `n` but no children.
+Node *new_leaf_copy(const Node &n);
+
+// Frees one node, not its children.  Nodes come from a per-thread cache of
+// freed ones: a calculation makes and drops dozens of them, and the general
+// allocator costs more than the rest of such a node's life.  Every node of
+// the engine is made and freed through these functions (or new and delete,
+// which remain compatible with them).
+void free_node(Node *n);
+
 // Frees a whole tree without recursion; null is ignored.
 void free_tree(Node *root);
 

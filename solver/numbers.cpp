@@ -69,7 +69,7 @@ std::optional<Scientific> scientific_by_scaling(long double x) {
             scale >= 0 ? magnitude * kPowersOfTen[scale] : magnitude / kPowersOfTen[-scale];
         const long double whole = std::floor(scaled);
         const long double fraction = scaled - whole;
-        if (std::fabs(fraction - 0.5L) <= std::ldexp(scaled, -60)) return std::nullopt;
+        if (std::fabs(fraction - 0.5L) <= scaled * 0x1p-60L) return std::nullopt;
         uint64_t digits = static_cast<uint64_t>(whole) + (fraction > 0.5L ? 1 : 0);
         if (digits == kBeyond15) {  // rounded up to the next power of ten
             digits = kLowest15;

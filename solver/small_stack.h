@@ -7,13 +7,19 @@
 
 #include <cstddef>
 #include <initializer_list>
+#include <new>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 namespace solver {
 
+// Entries are plain values (pointers and pairs of them): the inline ones are
+// never destroyed, and their storage is not initialised before use.
 template <class T, size_t N = 64>
 class SmallStack {
+    static_assert(std::is_trivially_destructible_v<T>);
+
   public:
     SmallStack() = default;
     SmallStack(std::initializer_list<T> items) {
@@ -27,7 +33,7 @@ class SmallStack {
 
     void push_back(const T &item) {
         if (size_ < N)
-            inline_[size_] = item;
+            new (inline_ + size_ * sizeof(T)) T(item);
         else
             spilled_.push_back(item);
         ++size_;
@@ -37,17 +43,18 @@ class SmallStack {
         push_back(T{std::forward<Args>(args)...});
     }
 
-    T &back() { return size_ <= N ? inline_[size_ - 1] : spilled_.back(); }
+    T &back() { return size_ <= N ? at(size_ - 1) : spilled_.back(); }
     void pop_back() {
         if (size_ > N) spilled_.pop_back();
         --size_;
     }
 
-    T &operator[](size_t i) { return i < N ? inline_[i] : spilled_[i - N]; }
-    const T &operator[](size_t i) const { return i < N ? inline_[i] : spilled_[i - N]; }
+    T &operator[](size_t i) { return i < N ? at(i) : spilled_[i - N]; }
 
   private:
-    T inline_[N];
+    T &at(size_t i) { return *std::launder(reinterpret_cast<T *>(inline_ + i * sizeof(T))); }
+
+    alignas(T) unsigned char inline_[N * sizeof(T)];
     size_t size_ = 0;
     std::vector<T> spilled_;
 };
