@@ -187,7 +187,7 @@ void variable_nodes(Node *root, std::string_view name, Occurrences &found) {
     while (!pending.empty()) {
         Node *n = pending.back();
         pending.pop_back();
-        if (n->Kind == VariableNode && n->name() == name) found.push_back(n);
+        if (n->Kind == VariableNode && n->has_name(name)) found.push_back(n);
         if (n->Right) pending.push_back(n->Right);
         if (n->Left) pending.push_back(n->Left);
     }
@@ -368,6 +368,12 @@ Operand operand(const Node *n) {
     return {true, number_value(n)};
 }
 
+// A present number node of exactly this value, told from its operand
+// already read.
+bool is_value(const Node *n, const Operand &o, long double value) {
+    return n && o.number && o.value == value;
+}
+
 // --- making nodes; each takes ownership of the subtrees it is given
 
 Node *number(long double value) {
@@ -446,48 +452,48 @@ Node *rewrite_function(Node *c) {
     }
     switch (f) {
         case kPow:
-            if (has_value(a, 0)) return replaced(c, number(0));
-            if (has_value(a, 1)) return replaced(c, number(1));
-            if (has_value(b, 0)) return replaced(c, number(1));
-            if (has_value(b, 1)) return keep_left(c);
-            if (has_value(b, -1)) return reciprocal(keep_left(c));
+            if (is_value(a, x, 0)) return replaced(c, number(0));
+            if (is_value(a, x, 1)) return replaced(c, number(1));
+            if (is_value(b, y, 0)) return replaced(c, number(1));
+            if (is_value(b, y, 1)) return keep_left(c);
+            if (is_value(b, y, -1)) return reciprocal(keep_left(c));
             return c;
         case kRoot:
             if (x.number && x.value == 0) {
                 set_result(kBadArgument);
                 return c;
             }
-            if (has_value(a, 1)) return keep_right(c);
-            if (has_value(b, 0)) return replaced(c, number(0));
-            if (has_value(b, 1)) return replaced(c, number(1));
+            if (is_value(a, x, 1)) return keep_right(c);
+            if (is_value(b, y, 0)) return replaced(c, number(0));
+            if (is_value(b, y, 1)) return replaced(c, number(1));
             return c;
         case kLog:
             if (y.number && y.value <= 0) {
                 set_result(kBadArgument);
                 return c;
             }
-            if (has_value(b, 1)) return replaced(c, number(0));
+            if (is_value(b, y, 1)) return replaced(c, number(0));
             return c;
         default:
             return c;
     }
 }
 
-Node *rewrite_sum(Node *c) {
+Node *rewrite_sum(Node *c, const Operand &left, const Operand &right) {
     const Node *l = c->Left;
     const Node *r = c->Right;
-    if (has_value(l, 0)) return keep_right(c);
-    if (has_value(r, 0)) return keep_left(c);
+    if (is_value(l, left, 0)) return keep_right(c);
+    if (is_value(r, right, 0)) return keep_left(c);
     if (equal(l, r)) return twice(keep_left(c));
     if (negation_of(l, r) || negation_of(r, l)) return replaced(c, number(0));
     return c;
 }
 
-Node *rewrite_difference(Node *c) {
+Node *rewrite_difference(Node *c, const Operand &left, const Operand &right) {
     const Node *l = c->Left;
     const Node *r = c->Right;
-    if (has_value(l, 0)) return negation(keep_right(c));
-    if (has_value(r, 0)) return keep_left(c);
+    if (is_value(l, left, 0)) return negation(keep_right(c));
+    if (is_value(r, right, 0)) return keep_left(c);
     if (equal(l, r)) return replaced(c, number(0));
     if (negation_of(l, r) || negation_of(r, l)) {
         if (is_operator(l, kUnaryMinus)) return negation(twice(keep_right(c)));
@@ -496,12 +502,12 @@ Node *rewrite_difference(Node *c) {
     return c;
 }
 
-Node *rewrite_product(Node *c) {
+Node *rewrite_product(Node *c, const Operand &left, const Operand &right) {
     const Node *l = c->Left;
     const Node *r = c->Right;
-    if (has_value(l, 0) || has_value(r, 0)) return replaced(c, number(0));
-    if (has_value(l, 1)) return keep_right(c);
-    if (has_value(r, 1)) return keep_left(c);
+    if (is_value(l, left, 0) || is_value(r, right, 0)) return replaced(c, number(0));
+    if (is_value(l, left, 1)) return keep_right(c);
+    if (is_value(r, right, 1)) return keep_left(c);
     if (equal(l, r)) return square(keep_left(c));
     if (negation_of(l, r) || negation_of(r, l)) {
         if (is_operator(l, kUnaryMinus)) return negation(square(keep_right(c)));
@@ -518,15 +524,15 @@ Node *rewrite_product(Node *c) {
     return c;
 }
 
-Node *rewrite_quotient(Node *c, const Operand &right) {
+Node *rewrite_quotient(Node *c, const Operand &left, const Operand &right) {
     const Node *l = c->Left;
     const Node *r = c->Right;
     if (right.number && right.value == 0) {
         set_result(kBadArgument);
         return c;
     }
-    if (has_value(l, 0)) return replaced(c, number(0));
-    if (has_value(r, 1)) return keep_left(c);
+    if (is_value(l, left, 0)) return replaced(c, number(0));
+    if (is_value(r, right, 1)) return keep_left(c);
     if (equal(l, r)) return replaced(c, number(1));
     if (negation_of(l, r) || negation_of(r, l)) return replaced(c, number(-1));
     if (reciprocal_of(l, r)) return reciprocal(square(keep_right(c)));
@@ -550,13 +556,13 @@ Node *rewrite_operator(Node *c) {
             }
             return c;
         case kPlus:
-            return rewrite_sum(c);
+            return rewrite_sum(c, left, right);
         case kMinus:
-            return rewrite_difference(c);
+            return rewrite_difference(c, left, right);
         case kTimes:
-            return rewrite_product(c);
+            return rewrite_product(c, left, right);
         case kDivide:
-            return rewrite_quotient(c, right);
+            return rewrite_quotient(c, left, right);
         default:
             return c;
     }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "solver.h"
@@ -35,6 +36,11 @@ struct SolverNode {
     Dimension Dim = {};
 
     std::string_view name() const { return Name; }
+    // Whether Name is exactly `text`, without measuring Name first.
+    bool has_name(std::string_view text) const {
+        return text.size() <= solver::kNameCapacity && std::memcmp(Name, text.data(), text.size()) == 0 &&
+               Name[text.size()] == '\0';
+    }
     void set_name(std::string_view text);
 };
 

@@ -50,7 +50,12 @@ constexpr uint64_t kLowest15 = 100000000000000, kBeyond15 = 1000000000000000;
 
 Scientific scientific_of(bool negative, uint64_t digits, int exponent) {
     Scientific s{negative, {}, exponent};
-    std::to_chars(s.digits, s.digits + sizeof s.digits, digits);  // exactly fifteen
+    // Two 32-bit halves of seven and eight digits divide faster than one
+    // 64-bit number.
+    uint32_t high = static_cast<uint32_t>(digits / 100000000),
+             low = static_cast<uint32_t>(digits % 100000000);
+    for (size_t i = sizeof s.digits; i-- > 7; low /= 10) s.digits[i] = static_cast<char>('0' + low % 10);
+    for (size_t i = 7; i-- > 0; high /= 10) s.digits[i] = static_cast<char>('0' + high % 10);
     return s;
 }
 
@@ -211,17 +216,6 @@ bool is_digit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// Whether normalized() would change the text in a way that read_decimal
-// cares about.  Texts ending in a digit or a point, without a comma or a
-// Cyrillic letter, are read as they stand: the one rewriting left to them,
-// a first "e" to "E", is one that read_decimal does not notice.
-bool needs_rewriting(std::string_view text) {
-    if (!is_digit(text.back()) && text.back() != '.') return true;
-    for (const char c : text)
-        if (c == ',' || c == '\xC5' || c == '\xE5') return true;
-    return false;
-}
-
 // Reads [blanks][sign]digits[.digits][E[sign]digits] and nothing more.
 // `magnitude` estimates the decimal exponent of the leading digit, to tell an
 // overflow from an underflow.
@@ -315,7 +309,10 @@ long double parse_value(std::string_view text, bool &failed) {
     failed = false;
     if (text.empty()) return 0;
     long double value = 0;
-    if (!(needs_rewriting(text) ? read_decimal(normalized(text), value) : read_decimal(text, value))) {
+    // A text that reads as it stands is one the rewriting leaves as it is,
+    // but for a first "e" made "E", which reads the same: only the others
+    // are rewritten.
+    if (!read_decimal(text, value) && !read_decimal(normalized(text), value)) {
         failed = true;
         return 0;
     }

@@ -35,7 +35,7 @@ class SmallStack {
         if (size_ < N)
             new (inline_ + size_ * sizeof(T)) T(item);
         else
-            spilled_.push_back(item);
+            spill(item);
         ++size_;
     }
     template <class... Args>
@@ -52,6 +52,9 @@ class SmallStack {
     T &operator[](size_t i) { return i < N ? at(i) : spilled_[i - N]; }
 
   private:
+    // Kept out of line, so that the common push stays small enough to inline.
+    [[gnu::noinline]] void spill(const T &item) { spilled_.push_back(item); }
+
     T &at(size_t i) { return *std::launder(reinterpret_cast<T *>(inline_ + i * sizeof(T))); }
 
     alignas(T) unsigned char inline_[N * sizeof(T)];

@@ -127,7 +127,7 @@ void for_each_variable(const Node *root, Visit &&visit) {
 
 bool has_variable(const Node *root, std::string_view name) {
     bool found = false;
-    for_each_variable(root, [&](const Node *n) { found = found || n->name() == name; });
+    for_each_variable(root, [&](const Node *n) { found = found || n->has_name(name); });
     return found;
 }
 
@@ -192,7 +192,7 @@ std::string variable_value(const Node *root, std::string_view name, size_t limit
     // The last side that is not the variable itself stands.
     const Node *last = nullptr;
     for_each_side(root, [&](const Node *side) {
-        if (side->name() != name) last = side;
+        if (!side->has_name(name)) last = side;
     });
     return last ? text_form(last, limit) : std::string();
 }
