@@ -89,7 +89,7 @@ CharClass classify(unsigned char c) {
 int function_row(std::string_view name) {
     if (name.size() < 2 || name.size() > 8 || name[0] < 'a' || name[0] > 'z') return -1;
     for (size_t i = 0; i < kFunctions.size(); ++i)
-        if (kFunctions[i].name == name) return static_cast<int>(i);
+        if (kFunctions[i].name[0] == name[0] && kFunctions[i].name == name) return static_cast<int>(i);
     return -1;
 }
 

@@ -18,9 +18,16 @@ namespace solver {
 
 namespace {
 
+// Under AddressSanitizer its own allocator watches every node: no cache
+// hides a node's use after it was freed.
 #if defined(__SANITIZE_ADDRESS__)
-// The sanitizer's own allocator watches every node: no cache hides a
-// node's use after it was freed.
+#define SOLVER_WATCHED_NODES 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SOLVER_WATCHED_NODES 1
+#endif
+#endif
+#ifdef SOLVER_WATCHED_NODES
 constexpr size_t kCachedNodes = 0;
 #else
 constexpr size_t kCachedNodes = 4096;

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <string>
@@ -50,12 +51,20 @@ constexpr uint64_t kLowest15 = 100000000000000, kBeyond15 = 1000000000000000;
 
 Scientific scientific_of(bool negative, uint64_t digits, int exponent) {
     Scientific s{negative, {}, exponent};
-    // Two 32-bit halves of seven and eight digits divide faster than one
-    // 64-bit number.
+    // Two digits at a time, in two 32-bit halves of seven and eight digits,
+    // which divide faster than one 64-bit number.
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
     uint32_t high = static_cast<uint32_t>(digits / 100000000),
              low = static_cast<uint32_t>(digits % 100000000);
-    for (size_t i = sizeof s.digits; i-- > 7; low /= 10) s.digits[i] = static_cast<char>('0' + low % 10);
-    for (size_t i = 7; i-- > 0; high /= 10) s.digits[i] = static_cast<char>('0' + high % 10);
+    for (size_t i = sizeof s.digits; i > 7; i -= 2, low /= 100)
+        std::memcpy(s.digits + i - 2, kPairs + 2 * (low % 100), 2);
+    s.digits[0] = static_cast<char>('0' + high / 1000000);
+    high %= 1000000;
+    for (size_t i = 7; i > 1; i -= 2, high /= 100)
+        std::memcpy(s.digits + i - 2, kPairs + 2 * (high % 100), 2);
     return s;
 }
 
