@@ -449,16 +449,26 @@ struct BuildTables {
     }
 };
 
+// Initial-exec thread-local data: see the node cache in node.cpp.  Set once
+// the thread's kept tables are destroyed at its end, so that a parse after
+// that, from some other object's destructor, does not touch them.
+thread_local bool t_tables_gone __attribute__((tls_model("initial-exec"))) = false;
+
+struct KeptTables {
+    BuildTables tables;
+    ~KeptTables() { t_tables_gone = true; }
+};
+
 // The tables this thread builds with.  A build that is somehow already under
 // way on the thread gets tables of its own.
 class TablesLease {
   public:
     TablesLease() {
-        // Initial-exec: see the node cache in node.cpp.
-        thread_local BuildTables kept __attribute__((tls_model("initial-exec")));
-        if (!kept.in_use) {
-            tables_ = &kept;
-        } else {
+        if (!t_tables_gone) {
+            thread_local KeptTables kept __attribute__((tls_model("initial-exec")));
+            if (!kept.tables.in_use) tables_ = &kept.tables;
+        }
+        if (!tables_) {
             own_ = std::make_unique<BuildTables>();
             tables_ = own_.get();
         }
