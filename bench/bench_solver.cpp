@@ -1,5 +1,6 @@
-// The engine's everyday calculation beside muparser, transposition, systems
-// and the growth of calculation with the length of a formula.
+// The engine's everyday calculation beside muparser and libqalculate,
+// transposition, systems and the growth of calculation with the length of a
+// formula.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -96,27 +97,29 @@ BENCHMARK(BM_MuparserNewParser);
 #ifdef HAVE_QALCULATE
 // libqalculate (the engine of Qalculate!) doing the everyday job: g and h
 // given as value texts, the formula parsed and evaluated to a floating
-// value, the number read.  The calculator is made once, without the global
-// definitions, whose units would take the names g and h.
-Calculator &qalculate() {
-    static Calculator *calculator = [] {
-        auto *c = new Calculator(true);
-        return c;
-    }();
-    return *calculator;
-}
+// value, the number read.  The calculator and its two variables are made
+// once, without the global definitions, whose units would take the names g
+// and h.
+struct QalculateJob {
+    Calculator calculator{true};  // the C locale's number format
+    KnownVariable *g = add("g");
+    KnownVariable *h = add("h");
+
+    KnownVariable *add(const char *name) {
+        return static_cast<KnownVariable *>(
+            calculator.addVariable(new KnownVariable("", name, MathStructure(0))));
+    }
+};
 
 void BM_QalculateParseAndEvaluate(benchmark::State &state) {
-    Calculator &calc = qalculate();
-    auto *g = static_cast<KnownVariable *>(calc.addVariable(new KnownVariable("", "g", MathStructure(0))));
-    auto *h = static_cast<KnownVariable *>(calc.addVariable(new KnownVariable("", "h", MathStructure(0))));
+    static QalculateJob *job = new QalculateJob;
     EvaluationOptions eo;
     eo.approximation = APPROXIMATION_APPROXIMATE;
     long double v = 0;
     for (auto _ : state) {
-        g->set(std::string("9.81"));
-        h->set(std::string("10"));
-        const MathStructure result = calc.calculate("sqrt(2*g*h)", eo);
+        job->g->set(std::string("9.81"));
+        job->h->set(std::string("10"));
+        const MathStructure result = job->calculator.calculate("sqrt(2*g*h)", eo);
         v = result.number().floatValue();
         benchmark::DoNotOptimize(v);
     }
