@@ -1,5 +1,6 @@
-// The engine's everyday calculation beside muparser, transposition, systems
-// and the growth of calculation with the length of a formula.
+// The engine's everyday calculation beside muparser and libqalculate,
+// transposition, systems and the growth of calculation with the length of a
+// formula.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -10,6 +11,9 @@
 
 #ifdef HAVE_MUPARSER
 #include <muParser.h>
+#endif
+#ifdef HAVE_QALCULATE
+#include <libqalculate/qalculate.h>
 #endif
 
 namespace {
@@ -34,6 +38,29 @@ void BM_EverydayCalculation(benchmark::State &state) {
     state.SetLabel(buffer.data());
 }
 BENCHMARK(BM_EverydayCalculation);
+
+// The inner loop of a numeric search: the formula parsed once, then for each
+// trial its values given, the copy calculated, the result read back.
+void BM_RepeatedCalculation(benchmark::State &state) {
+    std::vector<char> buffer(SOLVER_TEXT_BUFFER);
+    long double value = 0;
+    Expression e = CreateExpression("v=sqrt(2*g*h)");
+    for (auto _ : state) {
+        Expression trial = CalcExpression(e);  // a copy whose variables are still there
+        SetExpressionVariable(trial, "g", "9.81");
+        SetExpressionVariable(trial, "h", "10");
+        Expression c = CalcExpression(trial);
+        char *out = buffer.data();
+        ExpressionVarValue(c, "v", &out);
+        StrToVal(buffer.data(), &value);
+        DestroyExpression(c);
+        DestroyExpression(trial);
+        benchmark::DoNotOptimize(value);
+    }
+    DestroyExpression(e);
+    state.SetLabel(buffer.data());
+}
+BENCHMARK(BM_RepeatedCalculation);
 
 #ifdef HAVE_MUPARSER
 // The same formula parsed and evaluated once, the parser object kept.
@@ -65,6 +92,40 @@ void BM_MuparserNewParser(benchmark::State &state) {
     state.SetLabel(std::to_string(v));
 }
 BENCHMARK(BM_MuparserNewParser);
+#endif
+
+#ifdef HAVE_QALCULATE
+// libqalculate (the engine of Qalculate!) doing the everyday job: g and h
+// given as value texts, the formula parsed and evaluated to a floating
+// value, the number read.  The calculator and its two variables are made
+// once, without the global definitions, whose units would take the names g
+// and h.
+struct QalculateJob {
+    Calculator calculator{true};  // the C locale's number format
+    KnownVariable *g = add("g");
+    KnownVariable *h = add("h");
+
+    KnownVariable *add(const char *name) {
+        return static_cast<KnownVariable *>(
+            calculator.addVariable(new KnownVariable("", name, MathStructure(0))));
+    }
+};
+
+void BM_QalculateParseAndEvaluate(benchmark::State &state) {
+    static QalculateJob *job = new QalculateJob;
+    EvaluationOptions eo;
+    eo.approximation = APPROXIMATION_APPROXIMATE;
+    long double v = 0;
+    for (auto _ : state) {
+        job->g->set(std::string("9.81"));
+        job->h->set(std::string("10"));
+        const MathStructure result = job->calculator.calculate("sqrt(2*g*h)", eo);
+        v = result.number().floatValue();
+        benchmark::DoNotOptimize(v);
+    }
+    state.SetLabel(std::to_string(static_cast<double>(v)));
+}
+BENCHMARK(BM_QalculateParseAndEvaluate);
 #endif
 
 void BM_TransposeLinear(benchmark::State &state) {

@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config binutils
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libgl-dev
-  libmuparser-dev nlohmann-json3-dev
+  libmuparser-dev libqalculate-dev nlohmann-json3-dev
   clang libclang-rt-14-dev
   units python3
   xvfb xauth

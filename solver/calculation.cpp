@@ -7,6 +7,7 @@
 #include "expression.h"
 #include "numbers.h"
 #include "result.h"
+#include "small_stack.h"
 #include "tables.h"
 
 namespace solver {
@@ -177,30 +178,33 @@ Fold operator_value(uint8_t index, long double left, long double right) {
 
 namespace {
 
+using Occurrences = SmallStack<Node *, 16>;
+
 // Gathered first and replaced afterwards, so that a value that mentions the
 // name itself (x := x+1) is not substituted into again.
-std::vector<Node *> variable_nodes(Node *root, std::string_view name) {
-    std::vector<Node *> found, pending{root};
+void variable_nodes(Node *root, std::string_view name, Occurrences &found) {
+    SmallStack<Node *> pending{root};
     while (!pending.empty()) {
         Node *n = pending.back();
         pending.pop_back();
-        if (n->Kind == VariableNode && n->name() == name) found.push_back(n);
+        if (n->Kind == VariableNode && n->has_name(name)) found.push_back(n);
         if (n->Right) pending.push_back(n->Right);
         if (n->Left) pending.push_back(n->Left);
     }
-    return found;
 }
 
 }  // namespace
 
 void replace_variable(Node *root, std::string_view name, const Node *value) {
     if (!root || !value) return;
-    for (Node *n : variable_nodes(root, name)) become_copy(n, value);
+    Occurrences found;
+    variable_nodes(root, name, found);
+    for (size_t i = 0; i < found.size(); ++i) become_copy(found[i], value);
 }
 
 void move_into(Node *root, std::string_view name, Node *value) {
-    std::vector<Node *> found;
-    if (root && value) found = variable_nodes(root, name);
+    Occurrences found;
+    if (root && value) variable_nodes(root, name, found);
     if (found.empty()) {
         free_tree(value);
         return;
@@ -208,8 +212,7 @@ void move_into(Node *root, std::string_view name, Node *value) {
     for (size_t i = 0; i + 1 < found.size(); ++i) become_copy(found[i], value);
     Node *last = found.back();
     *last = *value;  // the children come along
-    value->Left = value->Right = nullptr;
-    delete value;
+    free_node(value);
 }
 
 void become_copy(Node *variable, const Node *value) {
@@ -222,8 +225,70 @@ void become_copy(Node *variable, const Node *value) {
     variable->Right = copy_tree(value->Right);
 }
 
+namespace {
+
+bool is_exponent_letter(char c) {
+    return c == 'E' || c == 'e' || c == '\xC5' || c == '\xE5';
+}
+
+// Whether a text without blanks is what the analysis reads as one number
+// token: a digit or a point first, then digits, one point before any
+// exponent letter, one exponent letter, and a sign only right after it.
+bool is_number_token(std::string_view text) {
+    if (text.empty() || !((text[0] >= '0' && text[0] <= '9') || text[0] == '.')) return false;
+    bool point = false, exponent = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') continue;
+        if (c == '.' && !point && !exponent) {
+            point = true;
+        } else if (is_exponent_letter(c) && !exponent) {
+            exponent = true;
+        } else if ((c == '+' || c == '-') && i > 0 && is_exponent_letter(text[i - 1])) {
+            continue;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The tree of a value text that is one number, with or without a sign in
+// front: what the analysis and the tree building make of it, made directly,
+// since a numeric search gives thousands of such values.  Null for any other
+// text, which takes the general way.
+Node *plain_number_tree(std::string_view value) {
+    // Blanks separate nothing anywhere in a text, so they are simply dropped.
+    char text[64];
+    size_t length = 0;
+    for (const char c : value) {
+        if (c == ' ') continue;
+        if (length == sizeof text) return nullptr;
+        text[length++] = c;
+    }
+    std::string_view body(text, length);
+    uint8_t sign = kNoIndex;
+    if (!body.empty() && (body[0] == '+' || body[0] == '-')) {
+        sign = body[0] == '+' ? kUnaryPlus : kUnaryMinus;
+        body.remove_prefix(1);
+    }
+    if (!is_number_token(body)) return nullptr;
+    Node *number = new_node(NumberNode, kNoIndex, body);
+    if (sign == kNoIndex) return number;
+    // A sign at the start is unary, at the Level of its bracket depth 0.
+    Node *signed_number = new_node(OperatorNode, sign, "", 3);
+    signed_number->Right = number;
+    return signed_number;
+}
+
+}  // namespace
+
 void substitute(Node *root, std::string_view name, std::string_view value) {
     clear_result();
+    if (Node *number = plain_number_tree(value)) {
+        move_into(root, name, number);
+        return;
+    }
     Tokens tokens;
     if (const uint16_t code = analyse_text(value, tokens)) {
         set_result(code);
@@ -238,9 +303,11 @@ void substitute(Node *root, std::string_view name, std::string_view value) {
     uint16_t code = 0;
     Node *tree = build_tree(tokens, code);
     // A value of blanks only has no tree: the occurrences stay as they are.
-    if (code == 0) replace_variable(root, name, tree);
+    if (code == 0)
+        move_into(root, name, tree);
+    else
+        free_tree(tree);
     set_result(code);
-    free_tree(tree);
 }
 
 // ---------------------------------------------------------------------------
@@ -266,7 +333,7 @@ bool has_value(const Node *n, long double value) {
 // Same kind, index and name throughout; a missing subtree on either side is
 // equal to anything.  Iterative: the subtrees may be deep.
 bool equal(const Node *a, const Node *b) {
-    std::vector<std::pair<const Node *, const Node *>> pending{{a, b}};
+    SmallStack<std::pair<const Node *, const Node *>> pending{{a, b}};
     while (!pending.empty()) {
         auto [x, y] = pending.back();
         pending.pop_back();
@@ -301,10 +368,17 @@ Operand operand(const Node *n) {
     return {true, number_value(n)};
 }
 
+// A present number node of exactly this value, told from its operand
+// already read.
+bool is_value(const Node *n, const Operand &o, long double value) {
+    return n && o.number && o.value == value;
+}
+
 // --- making nodes; each takes ownership of the subtrees it is given
 
 Node *number(long double value) {
-    return new_node(NumberNode, kNoIndex, format_value(value));
+    char text[kValueTextCapacity];
+    return new_node(NumberNode, kNoIndex, std::string_view(text, format_value(value, text)));
 }
 
 Node *folded(Fold fold) {
@@ -378,48 +452,48 @@ Node *rewrite_function(Node *c) {
     }
     switch (f) {
         case kPow:
-            if (has_value(a, 0)) return replaced(c, number(0));
-            if (has_value(a, 1)) return replaced(c, number(1));
-            if (has_value(b, 0)) return replaced(c, number(1));
-            if (has_value(b, 1)) return keep_left(c);
-            if (has_value(b, -1)) return reciprocal(keep_left(c));
+            if (is_value(a, x, 0)) return replaced(c, number(0));
+            if (is_value(a, x, 1)) return replaced(c, number(1));
+            if (is_value(b, y, 0)) return replaced(c, number(1));
+            if (is_value(b, y, 1)) return keep_left(c);
+            if (is_value(b, y, -1)) return reciprocal(keep_left(c));
             return c;
         case kRoot:
             if (x.number && x.value == 0) {
                 set_result(kBadArgument);
                 return c;
             }
-            if (has_value(a, 1)) return keep_right(c);
-            if (has_value(b, 0)) return replaced(c, number(0));
-            if (has_value(b, 1)) return replaced(c, number(1));
+            if (is_value(a, x, 1)) return keep_right(c);
+            if (is_value(b, y, 0)) return replaced(c, number(0));
+            if (is_value(b, y, 1)) return replaced(c, number(1));
             return c;
         case kLog:
             if (y.number && y.value <= 0) {
                 set_result(kBadArgument);
                 return c;
             }
-            if (has_value(b, 1)) return replaced(c, number(0));
+            if (is_value(b, y, 1)) return replaced(c, number(0));
             return c;
         default:
             return c;
     }
 }
 
-Node *rewrite_sum(Node *c) {
+Node *rewrite_sum(Node *c, const Operand &left, const Operand &right) {
     const Node *l = c->Left;
     const Node *r = c->Right;
-    if (has_value(l, 0)) return keep_right(c);
-    if (has_value(r, 0)) return keep_left(c);
+    if (is_value(l, left, 0)) return keep_right(c);
+    if (is_value(r, right, 0)) return keep_left(c);
     if (equal(l, r)) return twice(keep_left(c));
     if (negation_of(l, r) || negation_of(r, l)) return replaced(c, number(0));
     return c;
 }
 
-Node *rewrite_difference(Node *c) {
+Node *rewrite_difference(Node *c, const Operand &left, const Operand &right) {
     const Node *l = c->Left;
     const Node *r = c->Right;
-    if (has_value(l, 0)) return negation(keep_right(c));
-    if (has_value(r, 0)) return keep_left(c);
+    if (is_value(l, left, 0)) return negation(keep_right(c));
+    if (is_value(r, right, 0)) return keep_left(c);
     if (equal(l, r)) return replaced(c, number(0));
     if (negation_of(l, r) || negation_of(r, l)) {
         if (is_operator(l, kUnaryMinus)) return negation(twice(keep_right(c)));
@@ -428,12 +502,12 @@ Node *rewrite_difference(Node *c) {
     return c;
 }
 
-Node *rewrite_product(Node *c) {
+Node *rewrite_product(Node *c, const Operand &left, const Operand &right) {
     const Node *l = c->Left;
     const Node *r = c->Right;
-    if (has_value(l, 0) || has_value(r, 0)) return replaced(c, number(0));
-    if (has_value(l, 1)) return keep_right(c);
-    if (has_value(r, 1)) return keep_left(c);
+    if (is_value(l, left, 0) || is_value(r, right, 0)) return replaced(c, number(0));
+    if (is_value(l, left, 1)) return keep_right(c);
+    if (is_value(r, right, 1)) return keep_left(c);
     if (equal(l, r)) return square(keep_left(c));
     if (negation_of(l, r) || negation_of(r, l)) {
         if (is_operator(l, kUnaryMinus)) return negation(square(keep_right(c)));
@@ -450,15 +524,15 @@ Node *rewrite_product(Node *c) {
     return c;
 }
 
-Node *rewrite_quotient(Node *c, const Operand &right) {
+Node *rewrite_quotient(Node *c, const Operand &left, const Operand &right) {
     const Node *l = c->Left;
     const Node *r = c->Right;
     if (right.number && right.value == 0) {
         set_result(kBadArgument);
         return c;
     }
-    if (has_value(l, 0)) return replaced(c, number(0));
-    if (has_value(r, 1)) return keep_left(c);
+    if (is_value(l, left, 0)) return replaced(c, number(0));
+    if (is_value(r, right, 1)) return keep_left(c);
     if (equal(l, r)) return replaced(c, number(1));
     if (negation_of(l, r) || negation_of(r, l)) return replaced(c, number(-1));
     if (reciprocal_of(l, r)) return reciprocal(square(keep_right(c)));
@@ -482,13 +556,13 @@ Node *rewrite_operator(Node *c) {
             }
             return c;
         case kPlus:
-            return rewrite_sum(c);
+            return rewrite_sum(c, left, right);
         case kMinus:
-            return rewrite_difference(c);
+            return rewrite_difference(c, left, right);
         case kTimes:
-            return rewrite_product(c);
+            return rewrite_product(c, left, right);
         case kDivide:
-            return rewrite_quotient(c, right);
+            return rewrite_quotient(c, left, right);
         default:
             return c;
     }
@@ -505,12 +579,6 @@ Node *rewrite(Node *c) {
     }
 }
 
-Node *copy_leaf(const Node *n) {
-    Node *copy = new Node(*n);
-    copy->Left = copy->Right = nullptr;
-    return copy;
-}
-
 }  // namespace
 
 Node *simplify(const Node *root) {
@@ -521,8 +589,8 @@ Node *simplify(const Node *root) {
         const Node *node;
         bool up;
     };
-    std::vector<Step> steps{{root, false}};
-    std::vector<Node *> done;
+    SmallStack<Step> steps{{root, false}};
+    SmallStack<Node *> done;
     try {
         while (!steps.empty()) {
             const Step step = steps.back();
@@ -531,7 +599,7 @@ Node *simplify(const Node *root) {
             if (!n) {
                 done.push_back(nullptr);
             } else if (n->Kind == NumberNode || n->Kind == VariableNode) {
-                done.push_back(copy_leaf(n));
+                done.push_back(new_leaf_copy(*n));
             } else if (!step.up) {
                 steps.push_back({n, true});
                 steps.push_back({n->Right, false});
@@ -546,7 +614,7 @@ Node *simplify(const Node *root) {
             }
         }
     } catch (...) {
-        for (Node *n : done) free_tree(n);
+        for (size_t i = 0; i < done.size(); ++i) free_tree(done[i]);
         throw;
     }
     return done.back();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 #include <string>
 
 #include "deep_stack.h"
@@ -32,7 +33,7 @@ enum class CharClass {
     Refused,
 };
 
-CharClass classify(unsigned char c) {
+constexpr CharClass class_of(unsigned char c) {
     switch (c) {
         case ' ':
             return CharClass::Blank;
@@ -70,17 +71,62 @@ CharClass classify(unsigned char c) {
     return CharClass::Refused;
 }
 
+// The class of every byte, looked up once per character of a text.
+struct CharClasses {
+    CharClass of[256];
+    constexpr CharClasses() : of() {
+        for (int c = 0; c < 256; ++c) of[c] = class_of(static_cast<unsigned char>(c));
+    }
+};
+constexpr CharClasses kCharClasses;
+
+CharClass classify(unsigned char c) {
+    return kCharClasses.of[c];
+}
+
+// Function names are two to eight small Latin letters and digits, starting
+// with a letter; most pending texts are told apart by that alone.
 int function_row(std::string_view name) {
+    if (name.size() < 2 || name.size() > 8 || name[0] < 'a' || name[0] > 'z') return -1;
     for (size_t i = 0; i < kFunctions.size(); ++i)
-        if (kFunctions[i].name == name) return static_cast<int>(i);
+        if (kFunctions[i].name[0] == name[0] && kFunctions[i].name == name) return static_cast<int>(i);
     return -1;
 }
 
 int relation_row(std::string_view text) {
+    if (text.empty() || text.size() > 2 || (text[0] != '<' && text[0] != '=' && text[0] != '>')) return -1;
     for (size_t i = 0; i < kRelations.size(); ++i)
         if (kRelations[i].text == text) return static_cast<int>(i);
     return -1;
 }
+
+// The text being read: its first characters, all that a token keeps, its
+// length and its last character.  A token cuts its text to 24 characters,
+// and no function or relation name is longer than that, so nothing else of
+// a longer text is ever asked for.
+class Pending {
+  public:
+    bool empty() const { return size_ == 0; }
+    char back() const { return last_; }
+    void clear() { size_ = 0; }
+    void assign(char c) {
+        size_ = 0;
+        add(c);
+    }
+    void add(char c) {
+        if (size_ < kNameCapacity) text_[size_] = c;
+        ++size_;
+        last_ = c;
+    }
+    // The text, cut to what a token keeps: a longer text is cut to more
+    // characters than any function or relation name has, so it matches none.
+    std::string_view name() const { return {text_, std::min<size_t>(size_, kNameCapacity)}; }
+
+  private:
+    char text_[kNameCapacity];
+    size_t size_ = 0;
+    char last_ = 0;
+};
 
 // One left-to-right pass over a formula text.  Each handler returns 0 to go
 // on or the code of the fault that ends the analysis.
@@ -145,7 +191,7 @@ class Analyser {
             emit_relation();
             return start(c, false);
         }
-        pending_ += c;
+        pending_.add(c);
         return 0;
     }
 
@@ -153,7 +199,7 @@ class Analyser {
         if (pending_.empty()) return start(c, false);
         if (number_) {
             if (exponent_) return 4;
-            pending_ += c;
+            pending_.add(c);
             exponent_ = true;
             return 0;
         }
@@ -161,7 +207,7 @@ class Analyser {
             emit_relation();
             return start(c, false);
         }
-        pending_ += c;
+        pending_.add(c);
         return 0;
     }
 
@@ -171,14 +217,14 @@ class Analyser {
             emit_relation();
             return start(c, true);
         }
-        pending_ += c;  // continues a number or an identifier alike
+        pending_.add(c);  // continues a number or an identifier alike
         return 0;
     }
 
     uint16_t point() {
         if (!pending_.empty() && !number_) return 3;
         if (decimal_ || exponent_) return 4;
-        pending_ += '.';
+        pending_.add('.');
         number_ = decimal_ = true;
         return 0;
     }
@@ -200,7 +246,7 @@ class Analyser {
         if (pending_.empty()) {
             if (!tokens_.empty() && !last_is(LeftBracket) && !last_is(OperatorToken) && !last_is(Comma))
                 return 17;
-        } else if (const int row = function_row(pending_); row >= 0) {
+        } else if (const int row = function_row(pending_.name()); row >= 0) {
             append(FunctionToken, static_cast<uint8_t>(row), level(4));
             clear_pending();
         } else if (pending_is_relation()) {
@@ -241,7 +287,7 @@ class Analyser {
 
     uint16_t additive(char c) {
         if (!pending_.empty() && number_ && is_exponent_char(pending_.back())) {
-            pending_ += c;  // the sign of an exponent, as in 1e-3
+            pending_.add(c);  // the sign of an exponent, as in 1e-3
             return 0;
         }
         bool unary;
@@ -277,7 +323,7 @@ class Analyser {
         }
         if (pending_is_function()) return 7;
         if (!pending_is_relation()) emit_pending();
-        pending_ += c;  // so "<" followed by "=" forms "<="
+        pending_.add(c);  // so "<" followed by "=" forms "<="
         return 0;
     }
 
@@ -286,7 +332,7 @@ class Analyser {
     }
 
     uint16_t start(char c, bool number) {
-        pending_.assign(1, c);
+        pending_.assign(c);
         number_ = number;
         decimal_ = exponent_ = false;
         return 0;
@@ -297,8 +343,8 @@ class Analyser {
         number_ = decimal_ = exponent_ = false;
     }
 
-    bool pending_is_function() const { return function_row(pending_) >= 0; }
-    bool pending_is_relation() const { return relation_row(pending_) >= 0; }
+    bool pending_is_function() const { return function_row(pending_.name()) >= 0; }
+    bool pending_is_relation() const { return relation_row(pending_.name()) >= 0; }
     bool last_is(TokenKind kind) const { return !tokens_.empty() && tokens_.back().Kind == kind; }
     uint32_t level(uint32_t offset) const { return 4 * static_cast<uint32_t>(depth_) + offset; }
 
@@ -312,17 +358,17 @@ class Analyser {
     }
 
     void emit_pending() {
-        append(number_ ? NumberToken : IdentifierToken, kNoIndex, 0, pending_);
+        append(number_ ? NumberToken : IdentifierToken, kNoIndex, 0, pending_.name());
         clear_pending();
     }
 
     void emit_relation() {
-        append(RelationToken, static_cast<uint8_t>(relation_row(pending_)));
+        append(RelationToken, static_cast<uint8_t>(relation_row(pending_.name())));
         clear_pending();
     }
 
     Tokens &tokens_;
-    std::string pending_;  // the number, name or relation being read, uncut
+    Pending pending_;  // the number, name or relation being read
     bool number_ = false, decimal_ = false, exponent_ = false;
     long depth_ = 0;
 };
@@ -373,13 +419,94 @@ NodeKind node_kind(uint8_t token_kind) {
     }
 }
 
+// The tables of one tree building.  A thread keeps one set and reuses its
+// storage, so that building the tree of a short formula or value text
+// allocates nothing but the nodes; the storage of a long text is given back.
+struct BuildTables {
+    // A range [lo, hi) of the token list and the place its tree goes to.
+    struct Range {
+        size_t lo, hi;
+        Node **slot;
+    };
+
+    RangeMin splits;
+    std::vector<uint32_t> match;              // of each "(": its ")"
+    std::vector<uint32_t> last_leaf;          // [i]: the last leaf before i
+    std::vector<uint32_t> next_relation;      // [i]: the first relation at or after i
+    std::vector<uint32_t> next_event;         // [i]: the first event at or after i
+    std::vector<uint32_t> next_paired_comma;  // [i]: the first comma at or after i right after a comma event
+    std::vector<uint32_t> open;               // brackets still open while matching
+    std::vector<bool> after_comma;
+    std::vector<Range> ranges;
+    Tokens tokens;  // of the text being parsed
+    bool in_use = false;
+
+    static constexpr size_t kKept = 4096;  // entries worth keeping between builds
+
+    void trim() {
+        splits.trim(kKept);
+        if (match.capacity() > kKept || tokens.capacity() > kKept) *this = BuildTables();
+    }
+};
+
+// Initial-exec thread-local data: see the node cache in node.cpp.  Set once
+// the thread's kept tables are destroyed at its end, so that a parse after
+// that, from some other object's destructor, does not touch them.
+thread_local bool t_tables_gone __attribute__((tls_model("initial-exec"))) = false;
+
+struct KeptTables {
+    BuildTables tables;
+    ~KeptTables() { t_tables_gone = true; }
+};
+
+// The tables this thread builds with.  A build that is somehow already under
+// way on the thread gets tables of its own.
+class TablesLease {
+  public:
+    TablesLease() {
+        if (!t_tables_gone) {
+            thread_local KeptTables kept __attribute__((tls_model("initial-exec")));
+            if (!kept.tables.in_use) tables_ = &kept.tables;
+        }
+        if (!tables_) {
+            own_ = std::make_unique<BuildTables>();
+            tables_ = own_.get();
+        }
+        tables_->in_use = true;
+    }
+    ~TablesLease() {
+        tables_->in_use = false;
+        tables_->trim();
+    }
+    TablesLease(const TablesLease &) = delete;
+    TablesLease &operator=(const TablesLease &) = delete;
+
+    BuildTables &operator*() const { return *tables_; }
+
+  private:
+    BuildTables *tables_ = nullptr;
+    std::unique_ptr<BuildTables> own_;
+};
+
 // Splits ranges of one token list.  Every question a split asks of its range
 // (where the first relation is, which token splits, where a function's
 // bracket closes, where its arguments part) is answered from tables prepared
 // once, so that a range costs O(1) and a whole tree O(n).
 class TreeBuilder {
   public:
-    explicit TreeBuilder(const Tokens &tokens) : tokens_(tokens), splits_(split_keys(tokens)) { prepare(); }
+    TreeBuilder(const Tokens &tokens, BuildTables &tables)
+        : tokens_(tokens),
+          splits_(tables.splits),
+          match_(tables.match),
+          last_leaf_(tables.last_leaf),
+          next_relation_(tables.next_relation),
+          next_event_(tables.next_event),
+          next_paired_comma_(tables.next_paired_comma),
+          open_(tables.open),
+          after_comma_(tables.after_comma),
+          ranges_(tables.ranges) {
+        prepare();
+    }
 
     // The tree of the whole list; null for no tree or after a fault (then in
     // code()).  The ranges still to split wait on a stack of our own, left
@@ -388,6 +515,7 @@ class TreeBuilder {
     // stack grows with the nesting of the formula.
     Node *build() {
         Node *root = nullptr;
+        ranges_.clear();
         ranges_.push_back({0, tokens_.size(), &root});
         while (!ranges_.empty() && !code_) {
             const Range range = ranges_.back();
@@ -404,44 +532,42 @@ class TreeBuilder {
     uint16_t code() const { return code_; }
 
   private:
-    static std::vector<uint64_t> split_keys(const Tokens &tokens) {
-        std::vector<uint64_t> keys(tokens.size());
-        for (size_t i = 0; i < tokens.size(); ++i) keys[i] = split_key(tokens[i], i);
-        return keys;
-    }
-
+    // One pass forward and one back, each filling every table it can.
     void prepare() {
         const size_t n = tokens_.size();
+        std::vector<uint64_t> &keys = splits_.values();
+        keys.resize(n);
         match_.assign(n, kNowhere);
-        std::vector<size_t> open;
-        for (size_t i = 0; i < n; ++i) {
-            if (tokens_[i].Kind == LeftBracket) {
-                open.push_back(i);
-            } else if (tokens_[i].Kind == RightBracket && !open.empty()) {
-                match_[open.back()] = static_cast<uint32_t>(i);
-                open.pop_back();
-            }
-        }
-        last_leaf_.assign(n + 1, kNowhere);
-        for (size_t i = 0; i < n; ++i) {
-            const uint8_t kind = tokens_[i].Kind;
-            last_leaf_[i + 1] =
-                kind == NumberToken || kind == IdentifierToken ? static_cast<uint32_t>(i) : last_leaf_[i];
-        }
+        open_.clear();
+        last_leaf_.resize(n + 1);
+        last_leaf_[0] = kNowhere;
         // An event is what the argument scan of a function stops at: a comma
         // or a two-argument function.
-        std::vector<bool> after_comma(n, false);
+        std::vector<bool> &after_comma = after_comma_;
+        after_comma.assign(n, false);
         bool previous_was_comma = false;
         for (size_t i = 0; i < n; ++i) {
-            const bool comma = tokens_[i].Kind == Comma;
-            if (comma || is_two_argument_function(tokens_[i])) {
+            const Token &t = tokens_[i];
+            const auto here = static_cast<uint32_t>(i);
+            keys[i] = split_key(t, i);
+            if (t.Kind == LeftBracket) {
+                open_.push_back(here);
+            } else if (t.Kind == RightBracket && !open_.empty()) {
+                match_[open_.back()] = here;
+                open_.pop_back();
+            }
+            last_leaf_[i + 1] = t.Kind == NumberToken || t.Kind == IdentifierToken ? here : last_leaf_[i];
+            const bool comma = t.Kind == Comma;
+            if (comma || is_two_argument_function(t)) {
                 after_comma[i] = previous_was_comma;
                 previous_was_comma = comma;
             }
         }
-        next_relation_.assign(n + 1, kNowhere);
-        next_event_.assign(n + 1, kNowhere);
-        next_paired_comma_.assign(n + 1, kNowhere);
+        splits_.prepare();
+        next_relation_.resize(n + 1);
+        next_event_.resize(n + 1);
+        next_paired_comma_.resize(n + 1);
+        next_relation_[n] = next_event_[n] = next_paired_comma_[n] = kNowhere;
         for (size_t i = n; i-- > 0;) {
             const Token &t = tokens_[i];
             const auto here = static_cast<uint32_t>(i);
@@ -461,11 +587,7 @@ class TreeBuilder {
         return nullptr;
     }
 
-    // A range [lo, hi) of the token list and the place its tree goes to.
-    struct Range {
-        size_t lo, hi;
-        Node **slot;
-    };
+    using Range = BuildTables::Range;
     struct Span {
         size_t lo = 0, hi = 0;
     };
@@ -511,13 +633,15 @@ class TreeBuilder {
     }
 
     const Tokens &tokens_;
-    RangeMin splits_;
-    std::vector<uint32_t> match_;              // of each "(": its ")"
-    std::vector<uint32_t> last_leaf_;          // [i]: the last leaf before i
-    std::vector<uint32_t> next_relation_;      // [i]: the first relation at or after i
-    std::vector<uint32_t> next_event_;         // [i]: the first event at or after i
-    std::vector<uint32_t> next_paired_comma_;  // [i]: the first comma at or after i right after a comma event
-    std::vector<Range> ranges_;
+    RangeMin &splits_;
+    std::vector<uint32_t> &match_;
+    std::vector<uint32_t> &last_leaf_;
+    std::vector<uint32_t> &next_relation_;
+    std::vector<uint32_t> &next_event_;
+    std::vector<uint32_t> &next_paired_comma_;
+    std::vector<uint32_t> &open_;
+    std::vector<bool> &after_comma_;
+    std::vector<Range> &ranges_;
     uint16_t code_ = 0;
 };
 
@@ -578,22 +702,32 @@ uint16_t analyse_text(std::string_view text, Tokens &tokens) {
     return code;
 }
 
-Node *build_tree(const Tokens &tokens, uint16_t &code) {
-    TreeBuilder builder(tokens);
+namespace {
+
+Node *build_tree(const Tokens &tokens, uint16_t &code, BuildTables &tables) {
+    TreeBuilder builder(tokens, tables);
     Node *root = builder.build();
     code = builder.code();
     return root;
 }
 
+}  // namespace
+
+Node *build_tree(const Tokens &tokens, uint16_t &code) {
+    const TablesLease tables;
+    return build_tree(tokens, code, *tables);
+}
+
 Node *parse_expression(std::string_view text) {
     clear_result();
-    Tokens tokens;
+    const TablesLease tables;
+    Tokens &tokens = (*tables).tokens;
     if (const uint16_t code = analyse_text(text, tokens)) {
         set_result(code);
         return nullptr;
     }
     uint16_t code = 0;
-    Node *root = build_tree(tokens, code);
+    Node *root = build_tree(tokens, code, *tables);
     set_result(code);
     return root;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "solver.h"
@@ -35,6 +36,11 @@ struct SolverNode {
     Dimension Dim = {};
 
     std::string_view name() const { return Name; }
+    // Whether Name is exactly `text`, without measuring Name first.
+    bool has_name(std::string_view text) const {
+        return text.size() <= solver::kNameCapacity && std::memcmp(Name, text.data(), text.size()) == 0 &&
+               Name[text.size()] == '\0';
+    }
     void set_name(std::string_view text);
 };
 
@@ -45,6 +51,16 @@ using Node = SolverNode;
 // A fresh node: kind 0, index 255, empty name, level 0, no children, zero dimension.
 Node *new_node();
 Node *new_node(NodeKind kind, uint8_t index, std::string_view name = {}, uint16_t level = 0);
+
+// A node with every field of `n` but no children.
+Node *new_leaf_copy(const Node &n);
+
+// Frees one node, not its children.  Nodes come from a per-thread cache of
+// freed ones: a calculation makes and drops dozens of them, and the general
+// allocator costs more than the rest of such a node's life.  Every node of
+// the engine is made and freed through these functions (or new and delete,
+// which remain compatible with them).
+void free_node(Node *n);
 
 // Frees a whole tree without recursion; null is ignored.
 void free_tree(Node *root);

@@ -1,8 +1,10 @@
 #include "numbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <string>
@@ -41,9 +43,30 @@ constexpr long double kPowersOfTen[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,
 // X rounded to 15 significant digits: the digits and the decimal exponent.
 struct Scientific {
     bool negative;
-    std::string digits;  // 15 digits, the first before the point
+    char digits[kFractionDigits + 1];  // the first before the point
     int exponent;
 };
+
+constexpr uint64_t kLowest15 = 100000000000000, kBeyond15 = 1000000000000000;
+
+Scientific scientific_of(bool negative, uint64_t digits, int exponent) {
+    Scientific s{negative, {}, exponent};
+    // Two digits at a time, in two 32-bit halves of seven and eight digits,
+    // which divide faster than one 64-bit number.
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    uint32_t high = static_cast<uint32_t>(digits / 100000000),
+             low = static_cast<uint32_t>(digits % 100000000);
+    for (size_t i = sizeof s.digits; i > 7; i -= 2, low /= 100)
+        std::memcpy(s.digits + i - 2, kPairs + 2 * (low % 100), 2);
+    s.digits[0] = static_cast<char>('0' + high / 1000000);
+    high %= 1000000;
+    for (size_t i = 7; i > 1; i -= 2, high /= 100)
+        std::memcpy(s.digits + i - 2, kPairs + 2 * (high % 100), 2);
+    return s;
+}
 
 // X rounded to 15 significant digits by one scaling into [10^14, 10^15),
 // when that rounding is certain: the scaled value carries at most half a
@@ -60,20 +83,19 @@ std::optional<Scientific> scientific_by_scaling(long double x) {
             scale >= 0 ? magnitude * kPowersOfTen[scale] : magnitude / kPowersOfTen[-scale];
         const long double whole = std::floor(scaled);
         const long double fraction = scaled - whole;
-        if (std::fabs(fraction - 0.5L) <= std::ldexp(scaled, -60)) return std::nullopt;
+        if (std::fabs(fraction - 0.5L) <= scaled * 0x1p-60L) return std::nullopt;
         uint64_t digits = static_cast<uint64_t>(whole) + (fraction > 0.5L ? 1 : 0);
-        constexpr uint64_t kLow = 100000000000000, kHigh = 1000000000000000;
-        if (digits == kHigh) {  // rounded up to the next power of ten
-            digits = kLow;
+        if (digits == kBeyond15) {  // rounded up to the next power of ten
+            digits = kLowest15;
             ++exponent;
-        } else if (digits > kHigh) {  // the logarithm's estimate was one short
+        } else if (digits > kBeyond15) {  // the logarithm's estimate was one short
             ++exponent;
             continue;
-        } else if (digits < kLow) {  // or one over
+        } else if (digits < kLowest15) {  // or one over
             --exponent;
             continue;
         }
-        return Scientific{x < 0, std::to_string(digits), exponent};
+        return scientific_of(x < 0, digits, exponent);
     }
     return std::nullopt;
 }
@@ -87,53 +109,91 @@ Scientific scientific(long double x) {
     const auto end =
         std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::scientific, kFractionDigits).ptr;
     const std::string_view text(buffer, end - buffer);  // [-]d.ddddddddddddddde[+-]xx
-    Scientific s;
+    Scientific s{};
     s.negative = text.front() == '-';
     const size_t first = s.negative ? 1 : 0;
     const size_t e = text.find('e');
-    s.digits = std::string(1, text[first]) + std::string(text.substr(first + 2, e - first - 2));
+    s.digits[0] = text[first];
+    std::copy(text.begin() + first + 2, text.begin() + e, s.digits + 1);
     std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), end, s.exponent);
     if (x == 0) s.negative = false;  // a negative zero reads as 0
     return s;
 }
 
+// Appends to a text of bounded length without allocating.
+class TextOut {
+  public:
+    explicit TextOut(char *out) : out_(out) {}
+    void put(char c) { out_[size_++] = c; }
+    void put(std::string_view text) {
+        std::copy(text.begin(), text.end(), out_ + size_);
+        size_ += text.size();
+    }
+    void put(size_t count, char c) {
+        std::fill_n(out_ + size_, count, c);
+        size_ += count;
+    }
+    size_t size() const { return size_; }
+
+  private:
+    char *out_;
+    size_t size_ = 0;
+};
+
 // The fixed 23-character layout: sign or blank, d.dddddddddddddd, E, sign, four digits.
-std::string scientific_layout(const Scientific &s) {
-    std::string text(s.negative ? "-" : " ");
-    text += s.digits[0];
-    text += '.';
-    text += s.digits.substr(1);
-    text += 'E';
-    text += s.exponent < 0 ? '-' : '+';
-    const std::string exponent = std::to_string(std::abs(s.exponent));
-    text += std::string(4 - std::min<size_t>(4, exponent.size()), '0') + exponent;
-    return text;
+size_t scientific_layout(const Scientific &s, char *out) {
+    TextOut text(out);
+    text.put(s.negative ? '-' : ' ');
+    text.put(s.digits[0]);
+    text.put('.');
+    text.put(std::string_view(s.digits + 1, kFractionDigits));
+    text.put('E');
+    text.put(s.exponent < 0 ? '-' : '+');
+    char exponent[16];
+    const size_t length =
+        std::to_chars(exponent, exponent + sizeof exponent, std::abs(s.exponent)).ptr - exponent;
+    text.put(4 - std::min<size_t>(4, length), '0');
+    text.put(std::string_view(exponent, length));
+    return text.size();
 }
 
 // Plain notation of the rounded digits, with just the decimals they need.
-std::string plain_layout(const Scientific &s) {
-    std::string significant = s.digits;
-    while (significant.size() > 1 && significant.back() == '0') significant.pop_back();
+size_t plain_layout(const Scientific &s, char *out) {
+    std::string_view significant(s.digits, kFractionDigits + 1);
+    while (significant.size() > 1 && significant.back() == '0') significant.remove_suffix(1);
     const int m = static_cast<int>(significant.size()) - 1;
     const int e = s.exponent;
-    std::string text(s.negative ? "-" : "");
+    TextOut text(out);
+    if (s.negative) text.put('-');
     if (e >= m) {
-        text += significant + std::string(e - m, '0');
+        text.put(significant);
+        text.put(static_cast<size_t>(e - m), '0');
     } else if (e >= 0) {
-        text += significant.substr(0, e + 1) + "." + significant.substr(e + 1);
+        text.put(significant.substr(0, e + 1));
+        text.put('.');
+        text.put(significant.substr(e + 1));
     } else {
-        text += "0." + std::string(-e - 1, '0') + significant;
+        text.put("0.");
+        text.put(static_cast<size_t>(-e - 1), '0');
+        text.put(significant);
     }
-    return text;
+    return text.size();
 }
 
 // X rounded to a whole number, every digit written.
-std::string whole_number(long double x) {
-    char buffer[64];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::fixed, 0).ptr;
-    std::string text(buffer, end);
-    if (text == "-0") text = "0";
-    return text;
+size_t whole_number(long double x, char *out) {
+    const size_t length =
+        std::to_chars(out, out + kValueTextCapacity, x, std::chars_format::fixed, 0).ptr - out;
+    if (std::string_view(out, length) == "-0") {
+        out[0] = '0';
+        return 1;
+    }
+    return length;
+}
+
+size_t copied(std::string_view text, char *out) {
+    std::copy(text.begin(), text.end(), out);
+    return text.size();
 }
 
 bool is_exponent_letter(char c) {
@@ -234,25 +294,34 @@ bool read_decimal(std::string_view s, long double &value) {
 
 }  // namespace
 
-std::string format_value(long double x) {
-    if (std::isnan(x)) return "NAN";
-    if (std::isinf(x)) return x < 0 ? "-INF" : "INF";
+size_t format_value(long double x, char *out) {
+    if (std::isnan(x)) return copied("NAN", out);
+    if (std::isinf(x)) return copied(x < 0 ? "-INF" : "INF", out);
     // A whole number of up to fifteen digits is its own rounding: its digits
     // are the text, without the general layout's costly conversion.
-    if (std::fabs(x) < 1e15L && x == std::trunc(x)) return std::to_string(static_cast<int64_t>(x));
+    if (std::fabs(x) < 1e15L && x == std::trunc(x))
+        return std::to_chars(out, out + kValueTextCapacity, static_cast<int64_t>(x)).ptr - out;
     const Scientific s = scientific(x);
-    if (s.exponent < -kPlainExponent || s.exponent > kPlainExponent) return scientific_layout(s);
+    if (s.exponent < -kPlainExponent || s.exponent > kPlainExponent) return scientific_layout(s, out);
     // Sixteen integer digits are one more than the rounded ones: with no
     // decimals the text is X itself, to the unit.
-    if (s.exponent == kPlainExponent) return whole_number(x);
-    return plain_layout(s);
+    if (s.exponent == kPlainExponent) return whole_number(x, out);
+    return plain_layout(s, out);
+}
+
+std::string format_value(long double x) {
+    char text[kValueTextCapacity];
+    return std::string(text, format_value(x, text));
 }
 
 long double parse_value(std::string_view text, bool &failed) {
     failed = false;
     if (text.empty()) return 0;
     long double value = 0;
-    if (!read_decimal(normalized(text), value)) {
+    // A text that reads as it stands is one the rewriting leaves as it is,
+    // but for a first "e" made "E", which reads the same: only the others
+    // are rewritten.
+    if (!read_decimal(text, value) && !read_decimal(normalized(text), value)) {
         failed = true;
         return 0;
     }

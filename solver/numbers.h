@@ -23,6 +23,11 @@ bool is_integer(long double x);
 // and NaN give "INF", "-INF" and "NAN".
 std::string format_value(long double x);
 
+// The same text written to `out`, which holds kValueTextCapacity characters
+// (no NUL is added); returns its length.
+constexpr size_t kValueTextCapacity = 48;
+size_t format_value(long double x, char *out);
+
 // The value of a number text, forgiving "," for "." and an unfinished
 // exponent ("2e", "2e-").  Empty text gives 0.  Anything that is not a number
 // sets `failed` (else clears it) and gives 0.

@@ -20,23 +20,41 @@ namespace solver {
 
 class RangeMin {
   public:
-    explicit RangeMin(std::vector<uint64_t> values)
-        : values_(std::move(values)), suffix_minima_(values_.size()) {
+    RangeMin() = default;
+    explicit RangeMin(std::vector<uint64_t> values) : values_(std::move(values)) { prepare(); }
+
+    // The array, to be filled before prepare(); its storage, and that of the
+    // tables, is kept from one preparation to the next, so a table reused for
+    // many small arrays allocates nothing once it has grown.
+    std::vector<uint64_t> &values() { return values_; }
+
+    void prepare() {
         const size_t n = values_.size();
-        std::vector<uint64_t> block_minima;
+        suffix_minima_.resize(n);
+        const size_t count = (n + kBlock - 1) / kBlock;
+        size_t rows = 1;
+        for (size_t width = 1; 2 * width <= count; width *= 2) ++rows;
+        if (blocks_.size() < rows) blocks_.resize(rows);
+        std::vector<uint64_t> &block_minima = blocks_[0];
+        block_minima.clear();
         for (size_t start = 0; start < n; start += kBlock) {
             const size_t end = std::min(n, start + kBlock);
             prepare_block(start, end);
             block_minima.push_back(*std::min_element(values_.begin() + start, values_.begin() + end));
         }
-        blocks_.push_back(std::move(block_minima));
-        const size_t count = blocks_[0].size();
-        for (size_t width = 1; 2 * width <= count; width *= 2) {
-            const std::vector<uint64_t> &below = blocks_.back();
-            std::vector<uint64_t> row(count - 2 * width + 1);
+        size_t k = 1;
+        for (size_t width = 1; 2 * width <= count; width *= 2, ++k) {
+            const std::vector<uint64_t> &below = blocks_[k - 1];
+            std::vector<uint64_t> &row = blocks_[k];
+            row.resize(count - 2 * width + 1);
             for (size_t i = 0; i < row.size(); ++i) row[i] = std::min(below[i], below[i + width]);
-            blocks_.push_back(std::move(row));
         }
+    }
+
+    // Gives back the memory of a large array, keeping that of a small one.
+    void trim(size_t kept) {
+        if (values_.capacity() <= kept) return;
+        *this = RangeMin();
     }
 
     // Minimum of [lo, hi); lo < hi <= size.

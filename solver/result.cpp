@@ -9,8 +9,12 @@ namespace {
 uint16_t g_result = 0;
 }
 
-uint16_t result() { return g_result; }
-void set_result(uint16_t code) { g_result = code; }
+uint16_t result() {
+    return g_result;
+}
+void set_result(uint16_t code) {
+    g_result = code;
+}
 
 void write_text(char **out, std::string_view text) {
     if (!out || !*out) return;

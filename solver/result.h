@@ -10,7 +10,9 @@ namespace solver {
 
 uint16_t result();
 void set_result(uint16_t code);
-inline void clear_result() { set_result(0); }
+inline void clear_result() {
+    set_result(0);
+}
 
 // Result codes named where the engine sets them.
 enum ResultCode : uint16_t {

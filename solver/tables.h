@@ -20,40 +20,23 @@ struct FunctionRow {
 };
 
 constexpr std::array<FunctionRow, 35> kFunctions{{
-    {"sin", 1, {1, kNone}, {true, false}},
-    {"arcsin", 1, {0, kNone}, {true, false}},
-    {"cos", 1, {3, kNone}, {true, false}},
-    {"arccos", 1, {2, kNone}, {true, false}},
-    {"tg", 1, {5, kNone}, {true, false}},
-    {"arctg", 1, {4, kNone}, {true, false}},
-    {"ctg", 1, {7, kNone}, {true, false}},
-    {"arcctg", 1, {6, kNone}, {true, false}},
-    {"sec", 1, {9, kNone}, {true, false}},
-    {"arcsec", 1, {8, kNone}, {true, false}},
-    {"cosec", 1, {11, kNone}, {true, false}},
-    {"arccosec", 1, {10, kNone}, {true, false}},
-    {"sh", 1, {13, kNone}, {true, false}},
-    {"arcsh", 1, {12, kNone}, {true, false}},
-    {"ch", 1, {15, kNone}, {true, false}},
-    {"arcch", 1, {14, kNone}, {true, false}},
-    {"th", 1, {17, kNone}, {true, false}},
-    {"arcth", 1, {16, kNone}, {true, false}},
-    {"cth", 1, {19, kNone}, {true, false}},
-    {"arccth", 1, {18, kNone}, {true, false}},
-    {"sech", 1, {21, kNone}, {true, false}},
-    {"arcsech", 1, {20, kNone}, {true, false}},
-    {"csch", 1, {23, kNone}, {true, false}},
-    {"arccsch", 1, {22, kNone}, {true, false}},
-    {"sqr", 1, {25, kNone}, {true, false}},
-    {"sqrt", 1, {24, kNone}, {true, false}},
-    {"exp", 1, {27, kNone}, {true, false}},
-    {"ln", 1, {26, kNone}, {true, false}},
-    {"pow2", 1, {29, kNone}, {true, false}},
-    {"log2", 1, {28, kNone}, {true, false}},
-    {"pow10", 1, {31, kNone}, {true, false}},
-    {"lg", 1, {30, kNone}, {true, false}},
-    {"pow", 2, {33, 34}, {false, false}},
-    {"root", 2, {34, 32}, {true, true}},
+    {"sin", 1, {1, kNone}, {true, false}},    {"arcsin", 1, {0, kNone}, {true, false}},
+    {"cos", 1, {3, kNone}, {true, false}},    {"arccos", 1, {2, kNone}, {true, false}},
+    {"tg", 1, {5, kNone}, {true, false}},     {"arctg", 1, {4, kNone}, {true, false}},
+    {"ctg", 1, {7, kNone}, {true, false}},    {"arcctg", 1, {6, kNone}, {true, false}},
+    {"sec", 1, {9, kNone}, {true, false}},    {"arcsec", 1, {8, kNone}, {true, false}},
+    {"cosec", 1, {11, kNone}, {true, false}}, {"arccosec", 1, {10, kNone}, {true, false}},
+    {"sh", 1, {13, kNone}, {true, false}},    {"arcsh", 1, {12, kNone}, {true, false}},
+    {"ch", 1, {15, kNone}, {true, false}},    {"arcch", 1, {14, kNone}, {true, false}},
+    {"th", 1, {17, kNone}, {true, false}},    {"arcth", 1, {16, kNone}, {true, false}},
+    {"cth", 1, {19, kNone}, {true, false}},   {"arccth", 1, {18, kNone}, {true, false}},
+    {"sech", 1, {21, kNone}, {true, false}},  {"arcsech", 1, {20, kNone}, {true, false}},
+    {"csch", 1, {23, kNone}, {true, false}},  {"arccsch", 1, {22, kNone}, {true, false}},
+    {"sqr", 1, {25, kNone}, {true, false}},   {"sqrt", 1, {24, kNone}, {true, false}},
+    {"exp", 1, {27, kNone}, {true, false}},   {"ln", 1, {26, kNone}, {true, false}},
+    {"pow2", 1, {29, kNone}, {true, false}},  {"log2", 1, {28, kNone}, {true, false}},
+    {"pow10", 1, {31, kNone}, {true, false}}, {"lg", 1, {30, kNone}, {true, false}},
+    {"pow", 2, {33, 34}, {false, false}},     {"root", 2, {34, 32}, {true, true}},
     {"log", 2, {33, 32}, {true, false}},
 }};
 
@@ -78,7 +61,14 @@ constexpr std::array<OperatorRow, 6> kOperators{{
     {'/', false, 2, 4, 5, false, false},
 }};
 
-enum OperatorIndex : uint8_t { kUnaryPlus = 0, kUnaryMinus = 1, kPlus = 2, kMinus = 3, kTimes = 4, kDivide = 5 };
+enum OperatorIndex : uint8_t {
+    kUnaryPlus = 0,
+    kUnaryMinus = 1,
+    kPlus = 2,
+    kMinus = 3,
+    kTimes = 4,
+    kDivide = 5
+};
 
 struct RelationRow {
     std::string_view text;
@@ -95,6 +85,13 @@ constexpr std::array<RelationRow, 6> kRelations{{
     {"<>", 5, 0},
 }};
 
-enum RelationIndex : uint8_t { kEqual = 0, kLess = 1, kGreater = 2, kLessEqual = 3, kGreaterEqual = 4, kNotEqual = 5 };
+enum RelationIndex : uint8_t {
+    kEqual = 0,
+    kLess = 1,
+    kGreater = 2,
+    kLessEqual = 3,
+    kGreaterEqual = 4,
+    kNotEqual = 5
+};
 
 }  // namespace solver

@@ -3,6 +3,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "small_stack.h"
 #include "tables.h"
 
 namespace solver {
@@ -107,13 +108,13 @@ class TextWriter {
 
     size_t limit_;
     std::string text_;
-    std::vector<Piece> pending_;
+    SmallStack<Piece> pending_;
 };
 
 // Every variable node, Left before Right.
 template <class Visit>
 void for_each_variable(const Node *root, Visit &&visit) {
-    std::vector<const Node *> pending;
+    SmallStack<const Node *> pending;
     if (root) pending.push_back(root);
     while (!pending.empty()) {
         const Node *n = pending.back();
@@ -126,8 +127,25 @@ void for_each_variable(const Node *root, Visit &&visit) {
 
 bool has_variable(const Node *root, std::string_view name) {
     bool found = false;
-    for_each_variable(root, [&](const Node *n) { found = found || n->name() == name; });
+    for_each_variable(root, [&](const Node *n) { found = found || n->has_name(name); });
     return found;
+}
+
+// Each side in turn, left to right.
+template <class Visit>
+void for_each_side(const Node *root, Visit &&visit) {
+    SmallStack<const Node *> pending;
+    if (root) pending.push_back(root);
+    while (!pending.empty()) {
+        const Node *n = pending.back();
+        pending.pop_back();
+        if (n->Kind != RelationNode) {
+            visit(n);
+            continue;
+        }
+        if (n->Right) pending.push_back(n->Right);
+        if (n->Left) pending.push_back(n->Left);
+    }
 }
 
 }  // namespace
@@ -137,18 +155,8 @@ std::string text_form(const Node *root, size_t limit) {
 }
 
 std::vector<const Node *> expression_sides(const Node *root) {
-    std::vector<const Node *> sides, pending;
-    if (root) pending.push_back(root);
-    while (!pending.empty()) {
-        const Node *n = pending.back();
-        pending.pop_back();
-        if (n->Kind != RelationNode) {
-            sides.push_back(n);
-            continue;
-        }
-        if (n->Right) pending.push_back(n->Right);
-        if (n->Left) pending.push_back(n->Left);
-    }
+    std::vector<const Node *> sides;
+    for_each_side(root, [&](const Node *side) { sides.push_back(side); });
     return sides;
 }
 
@@ -182,10 +190,11 @@ VarsAndResults vars_and_results(const Node *root) {
 std::string variable_value(const Node *root, std::string_view name, size_t limit) {
     if (!has_variable(root, name)) return {};
     // The last side that is not the variable itself stands.
-    const std::vector<const Node *> sides = expression_sides(root);
-    for (auto side = sides.rbegin(); side != sides.rend(); ++side)
-        if ((*side)->name() != name) return text_form(*side, limit);
-    return {};
+    const Node *last = nullptr;
+    for_each_side(root, [&](const Node *side) {
+        if (!side->has_name(name)) last = side;
+    });
+    return last ? text_form(last, limit) : std::string();
 }
 
 std::string join_list(const std::vector<std::string> &items) {

@@ -126,8 +126,7 @@ bool peel(Node *v, const Node *next, const std::vector<Slot> &others) {
             carry_over(others, OperatorNode, o.inverse_right, o.known_first_right, other);
         }
     }
-    v->Left = v->Right = nullptr;
-    delete v;
+    free_node(v);
     return mirrored;
 }
 
