@@ -181,6 +181,7 @@ bool TMainForm::duplicateOnPage(int page, ObjectRef source, bool intoLevel) {
 
 bool TMainForm::duplicateMeasure(Measure *source) {
     Quantity *quantity = selected<Quantity>(QuantityIDComboBox);
+    if (!quantity) return false;
     // The entry makes the new record in place of the source it was given.
     HandedRecord<Measure> measure(source);
     Quantity *served = quantity;

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QWindow>
+#include <chrono>
 #include <memory>
 
 #include "base.h"
@@ -215,12 +216,17 @@ class AcceptingPlatform : public Platform {
 // entries for the two commands measured, with the confirmation asked.
 class StoringEditors : public NoEditors {
   public:
+    // Wall seconds spent in the base library's removal, for the figures.
+    double removing = 0;
+
     bool EditGroup(EditMode mode, Group *&group) override {
         if (mode != EditMode::Delete || !platform().confirm(MessageKind::Hint, QString())) return false;
+        const auto begin = std::chrono::steady_clock::now();
         void *object = group;
         RemoveFromBase(okGroup, &object);
         DisposeObject(&object);
         group = nullptr;
+        removing += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
         return true;
     }
     bool EditComplex(EditMode mode, Complex *&complex, ObjectList *formulas, ObjectList *variables) override {
@@ -261,7 +267,7 @@ class Session {
   public:
     Session() {
         programDirectory().restore();
-        if (dynamic_cast<NoEditors *>(&editors())) setEditors(&storing_);
+        if (dynamic_cast<NoEditors *>(&editors())) setEditors(&storing);
         form = std::make_unique<TMainForm>();
         form->show();
         form->activateWindow();
@@ -285,9 +291,7 @@ class Session {
     }
 
     std::unique_ptr<TMainForm> form;
-
-  private:
-    StoringEditors storing_;
+    StoringEditors storing;
 };
 
 template <class Record>
@@ -340,6 +344,9 @@ void BM_DeleteGroupOfTenThousandFormulas(benchmark::State &state) {
         state.ResumeTiming();
     }
     state.counters["rows_after"] = session.ui().ObjectsIDGrid->RowCount();
+    // The base library's part of the figure, when the benchmark's editors ran.
+    state.counters["remove_ms"] =
+        benchmark::Counter(session.storing.removing * 1e3, benchmark::Counter::kAvgIterations);
     check(state, done);
 }
 
@@ -348,9 +355,10 @@ void BM_DeleteGroupOfTenThousandFormulas(benchmark::State &state) {
 void BM_PasteComplexOfTwentyFormulas(benchmark::State &state) {
     if (!ready(state)) return;
     Session session;
-    auto *system = find<Complex>(okComplex, QStringLiteral("Большая система"));
     auto *home = find<Group>(okGroup, QStringLiteral("Раздел 1"));
     auto *target = find<Group>(okGroup, QStringLiteral("Раздел 2"));
+    auto *system = static_cast<Complex *>(
+        FindUniqueObject(okComplex, toBase(QStringLiteral("Большая система")).constData(), home, nullptr));
     if (!system || !home || !target) {
         state.SkipWithError("the system is not in the base");
         return;
