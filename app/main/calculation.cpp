@@ -382,21 +382,22 @@ void TMainForm::ConvertMeasureValues() {
     MeasuresIDGrid->viewport()->update();
 }
 
-void TMainForm::ChangeVariableUnit(TIDGrid *grid) {
-    if (grid != VarsIDGrid && grid != ResultIDGrid) return;
+bool TMainForm::ChangeVariableUnit(TIDGrid *grid) {
+    if (grid != VarsIDGrid && grid != ResultIDGrid) return false;
     const int row = grid->CurrentRow();
     auto *variable = static_cast<Variable *>(grid->ID(row));
-    if (!variable) return;
+    if (!variable) return false;
     // The coefficient, not the tie: the editor may replace the old tie.
     const long double oldCoefficient = tieCoefficient(variable->Tie);
-    if (!editors().EditVariable(EditMode::Add, variable)) return;
+    if (!editors().EditVariable(EditMode::Add, variable)) return false;
     // The lists may have been rebuilt meanwhile; only the same row is changed.
-    if (grid->ID(row) != variable) return;
+    if (grid->ID(row) != variable) return true;
     grid->setCellText(kVariableValueColumn, row,
                       convertedValueText(rowTexts(grid, row), oldCoefficient, tieCoefficient(variable->Tie)));
     const Measure *unit = tieMeasure(variable->Tie);
     grid->setCellText(kVariableUnitColumn, row, unit ? fieldText(unit->Mark) : QString());
     grid->viewport()->update();
+    return true;
 }
 
 // ---------------------------------------------------------------- protocol

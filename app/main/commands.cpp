@@ -89,15 +89,17 @@ namespace {
 
 void refreshGridTab(const CommandInputs &in, CommandStates &out) {
     static constexpr ObjectKind kindOfTab[4] = {okNone, okMeasure, okConstant, okQuantity};
-    out.newEnabled = in.page != 1 || in.quantitySelected;
-    out.doubleEnabled = in.gridHasRows;
-    out.deleteEnabled = in.gridHasRows;
-    out.changeEnabled = !in.userMode && in.gridHasRows;
+    // Every command of these tabs that changes something changes the base.
+    const bool writable = !in.readOnly;
+    out.newEnabled = writable && (in.page != 1 || in.quantitySelected);
+    out.doubleEnabled = writable && in.gridHasRows;
+    out.deleteEnabled = writable && in.gridHasRows;
+    out.changeEnabled = writable && !in.userMode && in.gridHasRows;
     out.calcEnabled = in.page == 1;
     out.reportEnabled = false;
-    out.cutEnabled = in.gridHasCurrentObject;
+    out.cutEnabled = writable && in.gridHasCurrentObject;
     out.copyEnabled = !in.userMode && in.gridHasCurrentObject;
-    out.pasteEnabled = !in.userMode && in.clipboardKind == kindOfTab[in.page];
+    out.pasteEnabled = writable && !in.userMode && in.clipboardKind == kindOfTab[in.page];
 }
 
 bool objectsPasteAllowed(const CommandInputs &in) {
@@ -133,24 +135,30 @@ void refreshVariableButtons(const CommandInputs &in, CommandStates &out) {
 void refreshFormulaTab(const CommandInputs &in, CommandStates &out) {
     const bool objectsFocused = in.focus == FormulaFocus::Objects;
     const bool hasRows = in.objectRows > 0;
-    out.newEnabled = objectsFocused;
-    out.doubleEnabled = hasRows && objectsFocused;
-    out.deleteEnabled = hasRows && objectsFocused;
+    // The commands on objects change the base; a variable's unit and its
+    // value do not count as such.
+    const bool writable = !in.readOnly;
+    out.newEnabled = writable && objectsFocused;
+    out.doubleEnabled = writable && hasRows && objectsFocused;
+    out.deleteEnabled = writable && hasRows && objectsFocused;
     if (in.focus == FormulaFocus::Source)
         out.changeEnabled = hasRows && in.sourceCurrentHasVariable;
     else if (in.focus == FormulaFocus::Result)
         out.changeEnabled = hasRows && in.resultCurrentHasVariable;
     else
-        out.changeEnabled = hasRows && !in.userMode;
+        out.changeEnabled = writable && hasRows && !in.userMode;
     out.calcEnabled = in.resultRows > 0;
     out.reportEnabled = in.lastProtocol;
     const bool objectChosen = objectsFocused && in.objectsHaveCurrentObject;
-    out.cutEnabled = objectChosen;
+    out.cutEnabled = writable && objectChosen;
     out.copyEnabled = (!in.userMode && objectChosen) ||
                       (in.focus == FormulaFocus::Source && in.sourceCurrentHasVariable) ||
                       (in.focus == FormulaFocus::Result && in.resultCurrentHasVariable);
-    out.pasteEnabled = (!in.userMode && objectsFocused && objectsPasteAllowed(in)) ||
-                       (in.focus == FormulaFocus::Source && in.clipboardKind == okVariable);
+    // A value goes only into a row the user may type into: a constant's
+    // row keeps the constant's value.
+    out.pasteEnabled =
+        (writable && !in.userMode && objectsFocused && objectsPasteAllowed(in)) ||
+        (in.focus == FormulaFocus::Source && in.clipboardKind == okVariable && in.sourceCurrentEditable);
     out.intoEnabled = hasRows && in.currentKind != okFormula;
     out.levelUpEnabled = in.levelKind != 0;
     out.topLevelEnabled = in.levelKind != 0;
@@ -167,6 +175,7 @@ CommandStates computeCommandStates(const CommandInputs &in) {
     else
         refreshGridTab(in, out);
     out.editorOnly = in.page == 3;
+    out.addBaseEnabled = !out.editorOnly && !in.readOnly;
     return out;
 }
 

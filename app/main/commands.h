@@ -41,6 +41,8 @@ enum class FormulaFocus { Other, Objects, Source, Result };
 struct CommandInputs {
     int page = 0;  // 0..3
     bool userMode = false;
+    // Another copy of the program writes the base: nothing here may change it.
+    bool readOnly = false;
     ObjectKind clipboardKind = okNone;  // okVariable: a value text
     // Tabs 1..3: the tab's grid.
     bool quantitySelected = false;  // the quantity list of tab 1 has a selected item
@@ -73,6 +75,8 @@ struct CommandStates {
     // On the quantity editor only its own tab is shown and the seven
     // navigation commands are disabled.
     bool editorOnly = false;
+    // "Добавить..." merges another base into this one.
+    bool addBaseEnabled = false;
 
     bool operator==(const CommandStates &) const = default;
 };

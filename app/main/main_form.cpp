@@ -747,6 +747,7 @@ CommandInputs TMainForm::commandInputs() const {
     CommandInputs in;
     in.page = PageControl->currentIndex();
     in.userMode = Settings.UserMode;
+    in.readOnly = Base.readOnly();
     in.clipboardKind = State.ClipboardKind();
     const TIDGrid *grids[4] = {nullptr, MeasuresIDGrid, ConstantsIDGrid, QuantitiesIDGrid};
     if (in.page > 0) {
@@ -806,9 +807,10 @@ void TMainForm::applyCommandStates(const CommandStates &states) {
             PageControl->setTabVisible(page, !states.editorOnly);
         PageControl->setTabVisible(kQuantitiesPage, states.editorOnly);
     }
-    for (QAction *command : {LoadBaseAction, AddBaseAction, TaskAction, QuantityEditAction, FormulaAction,
-                             MeasureAction, ConstantsAction})
+    for (QAction *command :
+         {LoadBaseAction, TaskAction, QuantityEditAction, FormulaAction, MeasureAction, ConstantsAction})
         command->setEnabled(!states.editorOnly);
+    AddBaseAction->setEnabled(states.addBaseEnabled);
 }
 
 void TMainForm::RefreshCommands() {
@@ -817,13 +819,6 @@ void TMainForm::RefreshCommands() {
 
 // ------------------------------------------------- commands of other windows
 
-void TMainForm::CutActionExecute() {}
-void TMainForm::CopyActionExecute() {}
-void TMainForm::PasteActionExecute() {}
-void TMainForm::NewActionExecute() {}
-void TMainForm::DoubleActionExecute() {}
-void TMainForm::ChangeActionExecute() {}
-void TMainForm::DeleteActionExecute() {}
 void TMainForm::TaskActionExecute() {
     RunTask(this, KindImages, [this](const Protocol &protocol) { ShowProtocol(protocol); });
 }

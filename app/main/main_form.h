@@ -127,7 +127,8 @@ class TMainForm : public QMainWindow, private MainFormCommands, private MainForm
     bool CalcFormula();
     bool CalcComplex();
     void ConvertMeasureValues();
-    void ChangeVariableUnit(TIDGrid *grid);
+    // True when the user chose another unit, which the variable now keeps.
+    bool ChangeVariableUnit(TIDGrid *grid);
     void ShowProtocol(const Protocol &protocol);
 
     // The object of the current row of the objects list with its kind; an
@@ -177,6 +178,7 @@ class TMainForm : public QMainWindow, private MainFormCommands, private MainForm
     void ToResultSpeedButtonClick();
     void ToVarsSpeedButtonClick();
     void ExcludeSpeedButtonClick();
+    void CopyToClipboard();
     void QuantityIDComboBoxAddID(int index, void *quantity);
     void QuantitiesIDGridSetID(int row, void *quantity);
     void MeasuresIDGridSetID(int row, void *measure);
@@ -224,6 +226,33 @@ class TMainForm : public QMainWindow, private MainFormCommands, private MainForm
     // A result the engine cannot isolate, found as a number.
     bool calcFormulaNumerically(const Formula &formula, const QString &shown);
     bool calcComplexNumerically(Complex *complex);
+
+    // Object commands (object_commands.cpp).  Each returns true when the
+    // entry it called stored what the user confirmed.
+    bool createOnPage(int page);
+    bool createMeasure();
+    bool createConstant();
+    bool createQuantity();
+    bool createOnLevel();
+    bool duplicateOnPage(int page, ObjectRef source, bool intoLevel);
+    bool duplicateMeasure(Measure *source);
+    bool duplicateConstant(const Constant &source);
+    bool duplicateQuantity(const Quantity &source);
+    bool duplicateOnLevel(ObjectRef source, bool intoLevel);
+    bool changeOnPage(const CommandInputs &in);
+    bool changeOnLevel(ObjectRef object);
+    bool deleteOnPage(int page);
+    bool deleteOnLevel(ObjectRef object);
+    void pasteValue();
+    // The quantities listed anew, `select` current, and the units of the
+    // quantity the units tab then shows.
+    void showQuantities(Quantity *select);
+    // The current level listed anew with `select` current.
+    void showOnLevel(void *select, ObjectKind kind);
+    // The object of the current row of a tab's list.
+    ObjectRef currentOnPage(int page) const;
+    // Empties the clipboard when its object is no longer in the base.
+    void forgetRemovedClipboard();
 
     friend struct MainFormProbe;
     ObjectState State;

@@ -73,6 +73,11 @@ class ObjectState {
 
     ObjectClipboard Clipboard;
     void clearClipboard() { Clipboard = {}; }
+    // An object cut or copied; the length of the last copied value stays,
+    // since the calculator's copy shares it.
+    void copyObject(ObjectRef object) { Clipboard.object = object; }
+    // A value text of `length` characters was put on the system clipboard.
+    void copyValue(int length) { Clipboard = {{okVariable, nullptr}, length}; }
     // The code the command rule reads: the object's kind, 0 for nothing.
     ObjectKind ClipboardKind() const { return Clipboard.object.kind; }
 

@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "editors/editors.h"
+#include "editors/records.h"
 
 namespace tessarin::testing {
 
@@ -50,17 +52,31 @@ class RecordingEditors : public Editors {
     bool EditGroup(EditMode mode, Group *&group) override {
         return answer("EditGroup", mode, group, onEditGroup, mode, group);
     }
+    // The variable copies given for a duplicate pass to the dialog's variable
+    // list, which frees them when it closes, whatever the answer.
     bool EditFormula(EditMode mode, Formula *&formula, ObjectList *variables) override {
-        return answer("EditFormula", mode, formula, onEditFormula, mode, formula, variables);
+        const bool stored = answer("EditFormula", mode, formula, onEditFormula, mode, formula, variables);
+        freeRecords(variables);
+        return stored;
     }
     bool EditComplex(EditMode mode, Complex *&complex, ObjectList *formulas, ObjectList *variables) override {
-        return answer("EditComplex", mode, complex, onEditComplex, mode, complex, formulas, variables);
+        const bool stored =
+            answer("EditComplex", mode, complex, onEditComplex, mode, complex, formulas, variables);
+        freeRecords(variables);
+        return stored;
     }
     bool EditVariable(EditMode mode, Variable *&variable) override {
         return answer("EditVariable", mode, variable, onEditVariable, mode, variable);
     }
     bool ChooseObjectType(ObjectKind &kind) override {
         return answer("ChooseObjectType", EditMode::Create, nullptr, onChooseObjectType, kind);
+    }
+
+    // Frees every record of `list`, as a dialog frees the copies it was given.
+    static void freeRecords(ObjectList *list) {
+        if (!list) return;
+        for (uint16_t i = 0; i < list->Count; ++i) DisposeObject(&list->Items[i]);
+        list->Count = 0;
     }
 
   private:
@@ -72,6 +88,71 @@ class RecordingEditors : public Editors {
             return false;
         }
         return answer(std::forward<Args>(args)...);
+    }
+};
+
+// What the real entries leave in the base once the user confirmed, for
+// answers that store: the record added, a formula's or complex's picture
+// replaced by a stored copy of its own, the formulas of a complex stored
+// anew from the list, and a new variable stored for every described copy.
+struct EntryStore {
+    // The base's answer to the record, as the entry's loop asks it.
+    template <class Record>
+    static bool add(Record *record) {
+        return AddToBase(kKindOf<Record>, record) == 0xFF;
+    }
+    // A delete answered yes: the object taken out and freed.
+    template <class Record>
+    static bool remove(Record *&record) {
+        void *object = record;
+        RemoveFromBase(kKindOf<Record>, &object);
+        DisposeObject(&object);
+        record = nullptr;
+        return true;
+    }
+    static bool formula(Formula *formula, const ObjectList *variables) {
+        if (!add(formula)) return false;
+        formula->Picture = storedPicture(formula->Picture);
+        storeVariables(variables, nullptr, formula);
+        return true;
+    }
+    static bool complex(Complex *complex, const ObjectList *formulas, const ObjectList *variables) {
+        if (!add(complex)) return false;
+        complex->Picture = storedPicture(complex->Picture);
+        for (uint16_t i = 0; formulas && i < formulas->Count; ++i) {
+            const auto *row = static_cast<const Formula *>(formulas->Items[i]);
+            auto *member = static_cast<Formula *>(NewObject(okFormula));
+            std::copy(std::begin(row->Description), std::end(row->Description), member->Description);
+            std::copy(std::begin(row->Content), std::end(row->Content), member->Content);
+            member->Complex = complex;
+            add(member);
+        }
+        storeVariables(variables, complex, nullptr);
+        return true;
+    }
+
+  private:
+    // The picture the dialog loaded is freed; a copy of it is stored.
+    static Picture *storedPicture(Picture *loaded) {
+        if (!loaded) return nullptr;
+        auto *copy = static_cast<Picture *>(NewObject(okPicture));
+        *copy = *loaded;
+        void *old = loaded;
+        RemoveFromBase(okPicture, &old);
+        DisposeObject(&old);
+        add(copy);
+        return copy;
+    }
+    static void storeVariables(const ObjectList *variables, Complex *complex, Formula *formula) {
+        for (uint16_t i = 0; variables && i < variables->Count; ++i) {
+            const auto *row = static_cast<const Variable *>(variables->Items[i]);
+            if (!row->Description[0] && !row->Tie) continue;
+            auto *variable = static_cast<Variable *>(NewObject(okVariable));
+            *variable = *row;
+            variable->Complex = complex;
+            variable->Formula = formula;
+            add(variable);
+        }
     }
 };
 

@@ -238,6 +238,7 @@ TEST(CommandStates, FormulasTabPasteFollowsTheLevelAndTheFocus) {
         in.userMode = c.userMode;
         in.objectRows = 1;
         in.currentKind = okGroup;
+        in.sourceCurrentEditable = true;
         EXPECT_EQ(computeCommandStates(in).pasteEnabled, c.paste)
             << "level " << c.levelKind << " clipboard " << c.clipboard << " user " << c.userMode;
     }
