@@ -18,7 +18,6 @@
 
 #include "base.h"
 #include "editors/editors.h"
-#include "editors/no_editors.h"
 #include "editors/records.h"
 #include "main/base_lists.h"
 #include "main/configuration.h"
@@ -200,7 +199,7 @@ class AcceptingPlatform : public Platform {
     AcceptingPlatform &operator=(const AcceptingPlatform &) = delete;
 
     void message(MessageKind kind, const QString &text) override { silentPlatform().message(kind, text); }
-    bool confirm(MessageKind, const QString &) override { return true; }
+    bool ask(const QString &, const QString &) override { return true; }
     int runModal(QDialog &) override { return QDialog::Accepted; }
     QString openFileName(const QString &, const QString &, const QString &, int) override { return {}; }
     QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
@@ -212,62 +211,12 @@ class AcceptingPlatform : public Platform {
     void helpContext(int) override {}
 };
 
-// Until the dialogs are the program's editors: the storing of their
-// entries for the two commands measured, with the confirmation asked.
-class StoringEditors : public NoEditors {
-  public:
-    // Wall seconds spent in the base library's removal, for the figures.
-    double removing = 0;
-
-    bool EditGroup(EditMode mode, Group *&group) override {
-        if (mode != EditMode::Delete || !platform().confirm(MessageKind::Hint, QString())) return false;
-        const auto begin = std::chrono::steady_clock::now();
-        void *object = group;
-        RemoveFromBase(okGroup, &object);
-        DisposeObject(&object);
-        group = nullptr;
-        removing += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-        return true;
-    }
-    bool EditComplex(EditMode mode, Complex *&complex, ObjectList *formulas, ObjectList *variables) override {
-        const bool stored = mode == EditMode::Duplicate && store(complex, formulas, variables);
-        for (uint16_t i = 0; variables && i < variables->Count; ++i) DisposeObject(&variables->Items[i]);
-        return stored;
-    }
-
-  private:
-    static bool store(Complex *complex, const ObjectList *formulas, const ObjectList *variables) {
-        if (complex->Picture) {
-            Owned<Picture> picture = copyOf(*complex->Picture);
-            void *loaded = complex->Picture;
-            DisposeObject(&loaded);
-            complex->Picture = stored(std::move(picture));
-        }
-        if (AddToBase(okComplex, complex) != 0xFF) return false;
-        for (uint16_t i = 0; i < formulas->Count; ++i) {
-            const auto *row = static_cast<const Formula *>(formulas->Items[i]);
-            Owned<Formula> formula = newRecord<Formula>();
-            std::copy(std::begin(row->Description), std::end(row->Description), formula->Description);
-            std::copy(std::begin(row->Content), std::end(row->Content), formula->Content);
-            formula->Complex = complex;
-            stored(std::move(formula));
-        }
-        for (uint16_t i = 0; i < variables->Count; ++i) {
-            Owned<Variable> variable = copyOf(*static_cast<const Variable *>(variables->Items[i]));
-            variable->Complex = complex;
-            stored(std::move(variable));
-        }
-        return true;
-    }
-};
-
 // The program started on the base, its window active and the objects list
-// focused, with editors that store and a user who accepts.
+// focused, with the program's own editors and a user who accepts.
 class Session {
   public:
     Session() {
         programDirectory().restore();
-        if (dynamic_cast<NoEditors *>(&editors())) setEditors(&storing);
         form = std::make_unique<TMainForm>();
         form->show();
         form->activateWindow();
@@ -275,10 +224,7 @@ class Session {
             QApplication::processEvents(QEventLoop::AllEvents, 10);
         focusObjects();
     }
-    ~Session() {
-        form.reset();
-        setEditors(nullptr);
-    }
+    ~Session() { form.reset(); }
     Session(const Session &) = delete;
     Session &operator=(const Session &) = delete;
 
@@ -291,7 +237,6 @@ class Session {
     }
 
     std::unique_ptr<TMainForm> form;
-    StoringEditors storing;
 };
 
 template <class Record>
@@ -344,9 +289,6 @@ void BM_DeleteGroupOfTenThousandFormulas(benchmark::State &state) {
         state.ResumeTiming();
     }
     state.counters["rows_after"] = session.ui().ObjectsIDGrid->RowCount();
-    // The base library's part of the figure, when the benchmark's editors ran.
-    state.counters["remove_ms"] =
-        benchmark::Counter(session.storing.removing * 1e3, benchmark::Counter::kAvgIterations);
     check(state, done);
 }
 
