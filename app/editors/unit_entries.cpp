@@ -156,8 +156,17 @@ bool editMeasure(EditMode mode, Quantity *&quantity, Measure *&measure) {
     }
     TMeasurePropsForm form;
     form.setWindowTitle(editCaption(mode, EditedKind::Measure));
-    form.Load(*measure);
-    if (mode == EditMode::Create) form.LoadQuantity(quantity);
+    // A unit pasted under a quantity of another dimension becomes a unit of
+    // that quantity: it starts from the source's texts, in the quantity's
+    // dimension class, serving the quantity, as a new unit would.
+    Measure source = *measure;
+    const bool moved = mode == EditMode::Duplicate && quantity && quantity->DimensionClass &&
+                       quantity->DimensionClass != measure->DimensionClass;
+    if (moved) source.DimensionClass = quantity->DimensionClass;
+    // The stored record itself is loaded otherwise: its ties check the
+    // quantities it serves.
+    form.Load(moved ? source : *measure);
+    if (mode == EditMode::Create || moved) form.LoadQuantity(quantity);
     if (mode == EditMode::Add) form.LoadForAdd(quantity);
 
     // A duplicate is a new record; the source stays as it is.

@@ -349,6 +349,23 @@ TEST_F(Dispatch, DuplicatedMeasureIsANewRecordAndTheSourceStaysAsItWas) {
     EXPECT_EQ(counts(), before);
 }
 
+TEST_F(Dispatch, MeasureDuplicatedUnderAQuantityOfAnotherDimensionServesThatQuantity) {
+    Measure *measure = metre;
+    drive([](QDialog &dialog) {
+        EXPECT_EQ(control<TIDCheckListBox>(dialog, "QuantitiesIDCheckListBox")->CheckedCount(), 1);
+        type(dialog, "MarkLabeledEdit", QStringLiteral("т"));
+        type(dialog, "NameLabeledEdit", QStringLiteral("тонна"));
+        control<TRealEdit>(dialog, "CoefficientRealEdit")->setText(QStringLiteral("1000"));
+        return pressOK(dialog);
+    });
+    ASSERT_TRUE(editors().EditMeasure(EditMode::Duplicate, massQuantity, measure));
+    ASSERT_NE(measure, metre);
+    EXPECT_EQ(measure->DimensionClass, mass);
+    EXPECT_NE(findTie(massQuantity, measure), nullptr);
+    EXPECT_EQ(findTie(lengthQuantity, measure), nullptr);
+    EXPECT_EQ(metre->DimensionClass, length) << "the source stays a unit of length";
+}
+
 TEST_F(Dispatch, MeasureMovedToItsCompositeDimensionServesOnlyThatDimension) {
     Measure *measure = addMeasure(QStringLiteral("Дж"), QStringLiteral("джоуль"), 1, length);
     addTie(lengthQuantity, measure);
