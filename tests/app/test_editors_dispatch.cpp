@@ -282,6 +282,9 @@ TEST_F(Dispatch, NewMeasureServesTheQuantityItWasMadeFor) {
     auto *measure = made<Measure>(okMeasure);
     measure->DimensionClass = distance->DimensionClass;
     drive(titled("Создать единицу", [](QDialog &dialog) {
+        const QWidget *focused = dialog.focusWidget();
+        EXPECT_EQ(focused ? focused->objectName() : QString(), "MarkLabeledEdit")
+            << "typing starts in the first field";
         EXPECT_EQ(control<TIDCheckListBox>(dialog, "QuantitiesIDCheckListBox")->CheckedCount(), 1);
         type(dialog, "MarkLabeledEdit", QStringLiteral("мм"));
         type(dialog, "NameLabeledEdit", QStringLiteral("миллиметр"));
