@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QToolButton>
@@ -53,6 +54,14 @@ DialogButtons makeDialogButtons(QDialog &dialog, const QString &helpTopic) {
     for (QPushButton *button : {buttons.OKButton, buttons.CancelButton, buttons.HelpButton})
         buttons.row->addWidget(button);
     return buttons;
+}
+
+void focusFirstField(QDialog &dialog) {
+    for (QLineEdit *edit : dialog.findChildren<QLineEdit *>())
+        if (edit->isEnabled() && !edit->isReadOnly() && edit->focusPolicy() != Qt::NoFocus) {
+            edit->setFocus();
+            return;
+        }
 }
 
 void centreOnScreen(QWidget &window) {

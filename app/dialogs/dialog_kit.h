@@ -30,6 +30,11 @@ DialogButtons makeDialogButtons(QDialog &dialog, const QString &helpTopic);
 // and status tip, as the variable lists' buttons are.
 QToolButton *makeGlyphButton(const QString &name, const QString &hint, const QString &glyph);
 
+// Gives the focus to the first field of `dialog` that takes text, so the
+// user starts typing at once: with OK disabled until a name is typed Qt
+// would give it to "Отмена", and a space would cancel the dialog.
+void focusFirstField(QDialog &dialog);
+
 // Moves `window` so that its frame is centred on the primary screen.
 void centreOnScreen(QWidget &window);
 

@@ -1,8 +1,8 @@
 #include "editors/edit_loop.h"
 
 #include <QDialog>
-#include <QLineEdit>
 
+#include "dialogs/dialog_kit.h"
 #include "platform/platform.h"
 
 namespace tessarin {
@@ -47,17 +47,6 @@ QString kindWord(EditedKind kind) {
 
 QString editCaption(EditMode mode, EditedKind kind) {
     return modeWord(mode) + kindWord(kind);
-}
-
-// The user starts typing at once: the first field that takes text has the
-// focus, not the first button (OK is disabled until a name is typed, so Qt
-// would give it to "Отмена", and a space would cancel the dialog).
-static void focusFirstField(QDialog &dialog) {
-    for (QLineEdit *edit : dialog.findChildren<QLineEdit *>())
-        if (edit->isEnabled() && !edit->isReadOnly() && edit->focusPolicy() != Qt::NoFocus) {
-            edit->setFocus();
-            return;
-        }
 }
 
 bool runEditLoop(QDialog &dialog, const std::function<bool()> &store) {

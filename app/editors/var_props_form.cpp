@@ -118,6 +118,7 @@ bool runVariableDialog(EditMode mode, Variable *record) {
     if (!record) return false;
     TVarPropsForm form;
     form.load(*record, mode == EditMode::Add);
+    focusFirstField(form);
     if (platform().runModal(form) != QDialog::Accepted) return false;
     form.applyTo(*record);
     return true;
