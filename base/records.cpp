@@ -291,8 +291,13 @@ void *KindList::lookup(const std::string &key) {
         void *first = bucket->second.front();
         if (has_key(kind_, first, key)) return first;
         // Edited in place since it was filed: file it under its key now and
-        // look again.  Each round takes one stale record out of the bucket.
-        refile(position(first));
+        // look again.  Each round takes one stale record out of the bucket;
+        // one no longer listed at all only leaves it.
+        const std::size_t i = position(first);
+        if (i == items_.size())
+            unfile(first, key);
+        else
+            refile(i);
     }
 }
 

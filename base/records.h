@@ -165,8 +165,12 @@ void KindList::remove_if(const Removed &removed) {
             if (has_identity(kind_)) unfile(items_[i], filed_[i]);
             continue;
         }
-        items_[kept] = items_[i];
-        if (has_identity(kind_)) filed_[kept] = std::move(filed_[i]);
+        // Moving a key onto itself would empty it, and a record whose filed
+        // key is lost could never be taken out of the index again.
+        if (kept != i) {
+            items_[kept] = items_[i];
+            if (has_identity(kind_)) filed_[kept] = std::move(filed_[i]);
+        }
         ++kept;
     }
     items_.resize(kept);

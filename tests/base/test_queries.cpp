@@ -282,6 +282,22 @@ TEST_F(Queries, RemovingAGroupTakesEverythingBelowIt) {
     EXPECT_EQ(s.speed, nullptr);
 }
 
+// Removals in a row with no query between: the second removed record must
+// leave the index as well, so its key is free again.
+TEST_F(Queries, KeysOfRemovedRecordsAreFreeAfterRemovalsInARow) {
+    Group *first = add_group("Первая");
+    add_group("Вторая");
+    Group *last = add_group("Последняя");
+    for (Group *gone : {last, first}) {
+        void *object = gone;
+        RemoveFromBase(okGroup, &object);
+        DisposeObject(&object);
+    }
+    EXPECT_EQ(FindUniqueObject(okGroup, "Первая", nullptr, nullptr), nullptr);
+    Group *again = add_group("Первая");
+    EXPECT_EQ(FindUniqueObject(okGroup, "Первая", nullptr, nullptr), again);
+}
+
 TEST_F(Queries, RemovalLeavesNoReferenceToWhatIsGone) {
     Sample &s = *base;
     void *quantity = s.distance;
