@@ -4,12 +4,9 @@
 // fails when the handbook's formula is changed or lost.
 
 #include <gtest/gtest.h>
-#include <iconv.h>
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -17,23 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "handbook/handbook_files.h"
 #include "include/solver.h"
 #include "solver/solving_helpers.h"
 
 namespace {
 
-std::string to_cp1251(const std::string &utf8) {
-    iconv_t cd = iconv_open("CP1251", "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1)) return {};
-    std::string in = utf8, out(utf8.size() + 1, '\0');
-    char *src = in.data(), *dst = out.data();
-    size_t left = in.size(), room = out.size();
-    size_t done = iconv(cd, &src, &left, &dst, &room);
-    iconv_close(cd);
-    if (done == static_cast<size_t>(-1)) return {};
-    out.resize(out.size() - room);
-    return out;
-}
+using tessarin::testing::to_cp1251;
 
 // The parts of the handbook the cases need, every text in Windows-1251.
 struct Handbook {
@@ -44,13 +31,7 @@ struct Handbook {
 
 Handbook load_handbook() {
     Handbook book;
-    std::vector<std::filesystem::path> files;
-    for (const auto &entry : std::filesystem::directory_iterator(TESSARIN_HANDBOOK_DIR))
-        if (entry.path().extension() == ".json") files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    for (const auto &path : files) {
-        std::ifstream in(path);
-        const auto doc = nlohmann::json::parse(in);
+    for (const auto &doc : tessarin::testing::handbook_documents(TESSARIN_HANDBOOK_DIR)) {
         for (const auto &c : doc.value("constants", nlohmann::json::array()))
             book.constants[to_cp1251(c["mark"])] = c["value"];
         for (const auto &f : doc.value("formulas", nlohmann::json::array())) {

@@ -6,12 +6,9 @@
 // others: a symbolic answer must satisfy the formula, and among the numeric
 // roots must be the value of the point.
 #include <gtest/gtest.h>
-#include <iconv.h>
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -19,21 +16,13 @@
 
 #include "engine/engine.h"
 #include "engine/numeric.h"
+#include "handbook/handbook_files.h"
 #include "solver.h"
 
 namespace engine {
 namespace {
 
-std::string toCp1251(const std::string &utf8) {
-    iconv_t cd = iconv_open("CP1251", "UTF-8");
-    std::string in = utf8, out(utf8.size() + 1, '\0');
-    char *source = in.data(), *target = out.data();
-    size_t left = in.size(), room = out.size();
-    iconv(cd, &source, &left, &target, &room);
-    iconv_close(cd);
-    out.resize(out.size() - room);
-    return out;
-}
+using tessarin::testing::to_cp1251;
 
 struct Book {
     std::vector<std::string> formulas;               // every formula, complexes' members too
@@ -42,17 +31,11 @@ struct Book {
 
 Book loadBook() {
     Book book;
-    std::vector<std::filesystem::path> files;
-    for (const auto &entry : std::filesystem::directory_iterator(TESSARIN_HANDBOOK_DIR))
-        if (entry.path().extension() == ".json") files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    for (const auto &path : files) {
-        std::ifstream in(path);
-        const auto document = nlohmann::json::parse(in);
+    for (const auto &document : tessarin::testing::handbook_documents(TESSARIN_HANDBOOK_DIR)) {
         for (const auto &c : document.value("constants", nlohmann::json::array()))
-            book.constants[toCp1251(c["mark"])] = c["value"];
+            book.constants[to_cp1251(c["mark"])] = c["value"];
         for (const auto &f : document.value("formulas", nlohmann::json::array()))
-            book.formulas.push_back(toCp1251(f["content"]));
+            book.formulas.push_back(to_cp1251(f["content"]));
     }
     return book;
 }
